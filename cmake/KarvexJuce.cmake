@@ -1,0 +1,63 @@
+# JUCE's modules are CMake INTERFACE libraries whose sources compile into every
+# target that links them. Here they compile once into one static library, which
+# re-exports the include paths and definitions the modules need, so the plug-ins,
+# the tests, the benchmarks and the tools all share one build of JUCE.
+
+add_library(karvex_juce STATIC)
+
+target_link_libraries(karvex_juce
+  PRIVATE
+    juce::juce_audio_utils
+    juce::juce_audio_processors
+    juce::juce_audio_devices
+    juce::juce_audio_formats
+    juce::juce_gui_extra
+    juce::juce_gui_basics
+    juce::juce_graphics
+    juce::juce_events
+    juce::juce_data_structures
+    juce::juce_core
+  PUBLIC
+    juce::juce_recommended_config_flags
+)
+
+# Debian's JUCE uses the system's libpng and libjpeg and only links them into
+# targets made by juce_add_*; a static library of the modules must carry them.
+if(TARGET juce::pkgconfig_JUCE_IMG_LINUX_DEPS)
+  target_link_libraries(karvex_juce PUBLIC juce::pkgconfig_JUCE_IMG_LINUX_DEPS)
+endif()
+
+target_compile_definitions(karvex_juce
+  PUBLIC
+    JUCE_WEB_BROWSER=0
+    JUCE_USE_CURL=0
+    JUCE_USE_FLAC=0
+    JUCE_USE_OGGVORBIS=0
+    JUCE_USE_MP3AUDIOFORMAT=0
+    JUCE_DISPLAY_SPLASH_SCREEN=0
+    JUCE_REPORT_APP_USAGE=0
+    JUCE_USE_WINRT_MIDI=0
+    JUCE_PLUGINHOST_VST3=1
+    JUCE_PLUGINHOST_VST=0
+    JUCE_PLUGINHOST_AU=0
+    JUCE_PLUGINHOST_LADSPA=0
+    JUCE_PLUGINHOST_LV2=0
+    JUCE_MODAL_LOOPS_PERMITTED=1
+    JUCE_STRICT_REFCOUNTEDPOINTER=1
+    JUCE_SILENCE_XCODE_15_LINKER_WARNING=1
+)
+
+# Everything a user of this library needs to compile against the modules: the
+# module include paths and the definitions the modules declare for their users.
+target_include_directories(karvex_juce SYSTEM INTERFACE
+  $<TARGET_PROPERTY:karvex_juce,INCLUDE_DIRECTORIES>)
+target_compile_definitions(karvex_juce INTERFACE
+  $<TARGET_PROPERTY:karvex_juce,COMPILE_DEFINITIONS>)
+
+# The module link dependencies (X11 headers are dlopened; freetype, fontconfig,
+# alsa, pthread and dl are linked) come from the modules' own interface links.
+if(UNIX AND NOT APPLE)
+  find_package(PkgConfig REQUIRED)
+  pkg_check_modules(KARVEX_LINUX_DEPS REQUIRED IMPORTED_TARGET alsa freetype2 fontconfig)
+  target_link_libraries(karvex_juce PUBLIC PkgConfig::KARVEX_LINUX_DEPS ${CMAKE_DL_LIBS} pthread)
+endif()

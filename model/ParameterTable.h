@@ -1,0 +1,181 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <vector>
+
+namespace karvex
+{
+
+/** One integer cell that three threads touch: the audio thread (host
+    automation), the MIDI input thread (dumps and parameter changes) and the
+    message thread (the editor). Each read and write is whole; nothing orders
+    them against each other, which is all the table promises. */
+template <typename T>
+class RelaxedCell
+{
+public:
+    RelaxedCell() noexcept = default;
+    RelaxedCell (T initial) noexcept : cell (initial) {}
+    RelaxedCell (const RelaxedCell& other) noexcept : cell (other.get()) {}
+
+    T get() const noexcept                            { return cell.load (std::memory_order_relaxed); }
+    operator T() const noexcept                       { return get(); }
+    RelaxedCell& operator= (T v) noexcept             { cell.store (v, std::memory_order_relaxed); return *this; }
+    RelaxedCell& operator= (const RelaxedCell& other) noexcept { return *this = other.get(); }
+
+private:
+    std::atomic<T> cell { T() };
+};
+
+/** A column of names. Every cell points at text that lives as long as the
+    program (string literals and the fixed label tables), so a name can be
+    switched by an oscillator-type change on any thread while the message thread
+    reads it: a reader sees either the old or the new text, never freed memory. */
+class NameColumn
+{
+public:
+    static constexpr int size = 2000;
+
+    NameColumn() noexcept
+    {
+        for (auto& c : cells)
+            c.store ("", std::memory_order_relaxed);
+    }
+
+    /** The text of row id, as a string. */
+    juce::String operator[] (int id) const            { return juce::String (get (id)); }
+
+    /** The raw text of row id; never null. */
+    const char* get (int id) const noexcept           { return cells[(size_t) id].load (std::memory_order_acquire); }
+
+    /** text must live as long as the program (a literal or a fixed table). */
+    void set (int id, const char* text) noexcept      { cells[(size_t) id].store (text != nullptr ? text : "", std::memory_order_release); }
+
+    bool isEmpty (int id) const noexcept              { return *get (id) == 0; }
+
+private:
+    std::array<std::atomic<const char*>, size> cells;
+};
+
+/** The kind of control that edits a parameter. */
+enum ControlKind
+{
+    valueMenu = 0,
+    knob = 3,
+    effectTypeKnob = 34,
+    selectorMenu = 88,
+    oscTypeDialog = 89,
+    onOffSwitch = 101,
+    fourStateSwitch = 102,
+    stepToggles = 202
+};
+
+/** The section panel that shows a parameter: 0 the program's common settings,
+    1-12 timbre A, 13-24 timbre B in the same order, 25 effects, 26 arpeggiator,
+    27 vocoder. */
+enum SectionId
+{
+    sectionCommon = 0,
+    sectionAmp = 1, sectionEg1, sectionEg2, sectionFilter, sectionLfo1, sectionLfo2,
+    sectionOsc1, sectionOsc2, sectionOsc3, sectionPitch, sectionVoice, sectionVirtualParam,
+    timbreBSectionOffset = 12,
+    sectionEffect = 25,
+    sectionArpeggiator = 26,
+    sectionVocoder = 27
+};
+
+/** The model's store of every parameter's descriptor and current value, as
+    parallel columns indexed by parameter id (0-1999).
+
+    Ids 0-233 are the synthesizer's program parameters (their values are the
+    edit buffer), 234-999 nameless placeholders, 1000 program number, 1001
+    volume, 1002 pan, 1003-1006 reserved, 1010-1137 MIDI controllers,
+    1138-1265 poly key pressure, 1266 pitch bend, 1267 channel pressure.
+    Callers keep ids inside 0-1999; the table does no range checking. */
+class ParameterTable
+{
+public:
+    static constexpr int numRows = 2000;
+    static constexpr int numProgramParameters = 234;   // ids 0-233
+    static constexpr int programRecordSize = 316;
+    static constexpr int noValueReceived = 9999;
+
+    // Parameter ids with a meaning of their own.
+    enum Id
+    {
+        idCategory = 12,
+        idTempo = 221,
+        idSteps = 232,
+        idKeyResponse = 233,
+        idProgramNumber = 1000,
+        idVolume = 1001,
+        idPan = 1002,
+        idFirstController = 1010,
+        idFirstKeyPressure = 1138,
+        idPitchBend = 1266,
+        idChannelPressure = 1267
+    };
+
+    /** The six oscillator-type rows, whose change re-derives the oscillator's
+        dependent controls. */
+    static constexpr std::array<int, 6> oscTypeIds { 28, 33, 38, 108, 113, 118 };
+
+    ParameterTable();
+    ~ParameterTable();
+
+    ParameterTable (const ParameterTable&) = delete;
+    ParameterTable& operator= (const ParameterTable&) = delete;
+
+    /** Fills every descriptor; run once by the constructor. */
+    void buildParameterTable();
+
+    /** Stores a value; an oscillator-type row also re-derives its dependents. */
+    void setValue (int id, int newValue);
+
+    /** The edit buffer as a 316-byte program record. */
+    juce::MemoryBlock getProgramBlock() const;
+
+    /** Loads a program record (any length; missing bytes read as 0) into the
+        edit buffer, sets the visibility of rows 0-233 and re-derives the six
+        oscillators. */
+    void decodeProgram (const juce::uint8* record, size_t length);
+    void decodeProgram (const juce::MemoryBlock& record)   { decodeProgram (static_cast<const juce::uint8*> (record.getData()), record.getSize()); }
+
+    /** The edit buffer as exactly 316 bytes. */
+    std::vector<juce::uint8> encodeProgram() const;
+
+    /** Derives an oscillator's CTRL 1 and CTRL 2 rows (range, names,
+        visibility) from its type. */
+    void applyOscType (int oscTypeId, int type);
+
+    //==============================================================================
+    // The columns. Descriptors marked "fixed" never change after construction;
+    // the others change at run time on any of the three threads.
+
+    RelaxedCell<juce::uint8> modelVariant { 0 };       // 0 Vespiral, 1 Vespiral Talvi
+
+    NameColumn longName;
+    NameColumn shortName;
+
+    std::array<int, numRows> section {};               // fixed
+    std::array<RelaxedCell<int>, numRows> minimum;
+    std::array<RelaxedCell<float>, numRows> maximum;
+    std::array<int, numRows> x {}, y {}, width {}, height {};   // fixed
+    std::array<int, numRows> controlKind {};           // fixed
+    std::array<int, numRows> displayType {};           // fixed
+    std::array<RelaxedCell<int>, numRows> value;
+    std::array<int, numRows> byteOffset {};            // fixed
+    std::array<RelaxedCell<int>, numRows> lastReceived;
+    std::array<RelaxedCell<int>, numRows> visible;
+    std::array<juce::uint8, numRows> hasDependents {}; // fixed
+
+    /** Scratch items of the item menu, filled by the preset-bank manager. */
+    juce::StringArray menuItemTexts;
+    juce::Array<int> menuItemIds;
+};
+
+} // namespace karvex

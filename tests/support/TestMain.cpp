@@ -1,0 +1,28 @@
+// Test main shared by the test programs: isolates the settings folder and
+// brings up JUCE's message manager before any test runs.
+#include <gtest/gtest.h>
+#include <juce_events/juce_events.h>
+
+#include <cstdlib>
+#include <string>
+
+int main (int argc, char** argv)
+{
+    // JUCE finds the user's settings folder through HOME (~/.config on Linux).
+    // Every test program gets a fresh HOME of its own so that no test reads or
+    // writes the real one.
+    char homeTemplate[] = "/tmp/karvex-test-home-XXXXXX";
+    if (const char* home = ::mkdtemp (homeTemplate))
+        ::setenv ("HOME", home, 1);
+
+    ::testing::InitGoogleTest (&argc, argv);
+
+    int result = 0;
+    {
+        juce::ScopedJuceInitialiser_GUI juce;
+        result = RUN_ALL_TESTS();
+    }
+
+    juce::File (homeTemplate).deleteRecursively();
+    return result;
+}
