@@ -152,6 +152,15 @@ public:
         visibility) from its type. */
     void applyOscType (int oscTypeId, int type);
 
+    /** The names of an oscillator's CTRL 1 and CTRL 2 rows for its type. The
+        microphone input (type 127 on the Vespiral, 138 on the Vespiral Talvi)
+        follows modelVariant. The texts live as long as the program. */
+    const char* getOscCtrl1Label (int type) const noexcept;
+    const char* getOscCtrl2Label (int type) const noexcept;
+
+    /** The microphone-input oscillator type of the current model. */
+    int getMicInputType() const noexcept    { return modelVariant.get() == 0 ? 127 : 138; }
+
     //==============================================================================
     // The columns. Descriptors marked "fixed" never change after construction;
     // the others change at run time on any of the three threads.
