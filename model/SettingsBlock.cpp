@@ -1,0 +1,118 @@
+#include "model/SettingsBlock.h"
+
+namespace karvex
+{
+
+juce::MemoryBlock SettingsBlock::makeDefaults()
+{
+    SettingsBlock b;
+    b.bytes.setSize ((size_t) size, true);
+    b.setByte (0, 0xFF);
+    b.setByte (1, 0xFF);
+    b.setByte (2, 0xFF);
+    b.setByte (3, 100);
+    b.setByte (programChangeByte, 1);
+    b.setInt (editPageZoom, 1000);
+    b.setInt (editorZoom, 1);
+    b.setByte (modelVariantByte, 1);
+    b.setByte (keyboardVelocityByte, defaultVelocity);
+    return b.bytes;
+}
+
+int SettingsBlock::getInt (int position) const noexcept
+{
+    if (! holds (position, 4))
+        return 0;
+
+    auto* p = static_cast<const juce::uint8*> (bytes.getData()) + position;
+    return (int) ((juce::uint32) p[0] << 24 | (juce::uint32) p[1] << 16 | (juce::uint32) p[2] << 8 | (juce::uint32) p[3]);
+}
+
+void SettingsBlock::setInt (int position, int value) noexcept
+{
+    if (! holds (position, 4))
+        return;
+
+    auto* p = static_cast<juce::uint8*> (bytes.getData()) + position;
+    const auto v = (juce::uint32) value;
+    p[0] = (juce::uint8) (v >> 24);
+    p[1] = (juce::uint8) (v >> 16);
+    p[2] = (juce::uint8) (v >> 8);
+    p[3] = (juce::uint8) v;
+}
+
+int SettingsBlock::getByte (int position) const noexcept
+{
+    return holds (position, 1) ? (int) static_cast<const juce::uint8*> (bytes.getData())[position] : 0;
+}
+
+void SettingsBlock::setByte (int position, int value) noexcept
+{
+    if (holds (position, 1))
+        static_cast<juce::uint8*> (bytes.getData())[position] = (juce::uint8) value;
+}
+
+//==============================================================================
+juce::File getSettingsFolder()
+{
+    return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory).getChildFile ("ZuraZattings");
+}
+
+juce::File getSettingsFile()
+{
+    return getSettingsFolder().getChildFile ("Vespiral_plugst.dat");
+}
+
+juce::File getDataFile (int modelVariant)
+{
+    return getSettingsFolder().getChildFile (modelVariant == 0 ? "Vespiral_data.dat" : "Vespiral_Talvi_data.dat");
+}
+
+juce::MemoryBlock readFileIfExists (const juce::File& file)
+{
+    juce::MemoryBlock block;
+
+    if (file.getFullPathName().isNotEmpty() && file.existsAsFile())
+        if (! file.loadFileAsData (block))
+            block.reset();
+
+    return block;
+}
+
+bool replaceFileContentsWith (const juce::File& file, const std::function<bool (juce::OutputStream&)>& writer)
+{
+    if (file.getFullPathName().isEmpty() || file.isDirectory())
+        return false;
+
+    if (! file.getParentDirectory().createDirectory())
+        return false;
+
+    juce::TemporaryFile temp (file, juce::TemporaryFile::putNumbersInBrackets);
+
+    {
+        juce::FileOutputStream out (temp.getFile());
+
+        if (out.failedToOpen())
+            return false;
+
+        if (! writer (out))
+            return false;   // the temporary file is deleted with `temp`
+
+        out.flush();
+
+        if (out.getStatus().failed())
+            return false;
+    }
+
+    return temp.overwriteTargetFileWithTemporary();
+}
+
+bool replaceFileContents (const juce::File& file, const juce::MemoryBlock& block)
+{
+    return replaceFileContentsWith (file, [&block] (juce::OutputStream& out)
+    {
+        return block.getSize() == 0 || out.write (block.getData(), block.getSize());
+    });
+}
+
+} // namespace karvex
