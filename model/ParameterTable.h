@@ -4,8 +4,17 @@
 
 #include <array>
 #include <atomic>
+#include <memory>
 #include <cstdint>
+#include <optional>
 #include <vector>
+
+namespace juce
+{
+    class Component;
+    class LookAndFeel_V2;
+    class PopupMenu;
+}
 
 namespace karvex
 {
@@ -162,6 +171,83 @@ public:
     int getMicInputType() const noexcept    { return modelVariant.get() == 0 ? 127 : 138; }
 
     //==============================================================================
+    // Value texts and menus (ValueText.cpp, ParameterMenus.cpp). None of these
+    // changes a parameter; the text operations take no lock and keep no state.
+
+    /** The text for a value as the synthesizer shows it under a display type;
+        unknownValueText for a display type that has no meaning. */
+    juce::String getValueText (int displayType, int value) const;
+
+    /** The text of a row's current value under its display type. */
+    juce::String getValueTextOf (int id) const      { return getValueText (displayType[(size_t) id], value[(size_t) id].get()); }
+
+    /** Category 0-7 for the current model variant; unknownValueText for any other number. */
+    juce::String getCategoryName (int category) const;
+
+    /** Oscillator type names; empty outside 0-127 and 0-138. */
+    juce::String getOscTypeName (int type) const;
+    juce::String getOscTypeNameTalvi (int type) const;
+
+    /** The 12 name characters of the edit buffer, trailing spaces kept. */
+    juce::String getProgramName() const;
+
+    /** Summary texts of the edit buffer for the effect-type bar. */
+    juce::String getPreFxShortName() const;
+    juce::String getModFxShortName() const;
+    juce::String getRevDelayShortName() const;
+    juce::String getTempoText() const;
+    juce::String getArpText() const;
+
+    // Formatting helpers of the display types.
+    static juce::String getNoteName (int note);            // "C0".."G10"
+    static juce::String getPanText (int pan);              // "L64".."CNT".."R64"
+    static juce::String getKeyTrackText (int value);       // "-2.00".."+2.00"
+    static juce::String getCentCurveText (int value);      // "-2400 ct".."+2400 ct"
+    static juce::String getLfoFrequencyText (int value);   // "0.01 kHz".."100 kHz"
+
+    static constexpr int idPreFxType = 176;
+    static constexpr int idModFxType = 179;
+    static constexpr int idRevDelayType = 183;
+    static constexpr int idArpSwitch = 222;
+
+    /** What an unknown display type or category shows; menus leave such
+        values out. */
+    static constexpr const char* unknownValueText = "*/*";
+
+    /** The category menu: items 1-8 for categories 0-7. */
+    juce::PopupMenu buildCategoryMenu() const;
+
+    /** Shows the category menu at target; the chosen item id (category + 1),
+        0 when dismissed. Modal, message thread. */
+    int showCategoryMenu (juce::Component* target) const;
+
+    /** Empties the item menu. */
+    void clearMenuItems();
+
+    /** Appends an item to the item menu; an id of 0 or below is a separator. */
+    void addMenuItem (int id, const juce::String& text);
+
+    /** The item menu: one item per text, a separator where the id is missing
+        or not above 0. */
+    juce::PopupMenu buildItemMenu() const;
+
+    /** Shows the item menu at target; the chosen id, 0 when dismissed. */
+    int showItemMenu (juce::Component* target) const;
+
+    /** The value menu of a row: every value from the row's minimum to its
+        maximum whose text is not unknownValueText, the current value ticked. Item ids are
+        the values plus valueMenuItemOffset, so negative values get ids too. */
+    juce::PopupMenu buildValueMenu (int id) const;
+
+    /** Shows the value menu of a row at target; the chosen value, or nothing
+        when dismissed. */
+    std::optional<int> showValueMenu (int id, juce::Component* target) const;
+
+    static constexpr int valueMenuItemOffset = 100000;
+    static int valueToMenuItemId (int v) noexcept           { return v + valueMenuItemOffset; }
+    static int menuItemIdToValue (int itemId) noexcept      { return itemId - valueMenuItemOffset; }
+
+    //==============================================================================
     // The columns. Descriptors marked "fixed" never change after construction;
     // the others change at run time on any of the three threads.
 
@@ -186,5 +272,9 @@ public:
     juce::StringArray menuItemTexts;
     juce::Array<int> menuItemIds;
 };
+
+/** A new look-and-feel for popup menus: black background, white text, grey
+    highlight. The caller owns it and keeps it alive while its menu shows. */
+std::unique_ptr<juce::LookAndFeel_V2> createMenuLookAndFeel();
 
 } // namespace karvex
