@@ -1,0 +1,182 @@
+#pragma once
+
+#include "midi/MIDI_PORTS_Control.h"
+#include "midi/ParameterAddressMap.h"
+#include "model/Bank_Program.h"
+#include "model/EventCode.h"
+#include "model/ParameterTable.h"
+#include "model/SettingsBlock.h"
+#include "model/StateListener.h"
+#include "plugin/Cable_Listener.h"
+
+#include <juce_audio_devices/juce_audio_devices.h>
+#include <juce_events/juce_events.h>
+
+#include <array>
+#include <atomic>
+#include <memory>
+
+namespace karvex
+{
+
+/** A number as three digits with leading zeros: 7 gives "007", 1000 "1000". */
+juce::String formatThreeDigits (int n);
+
+/** The model of one plug-in instance: everything it knows about the
+    synthesizer and everything that outlives the editor window. The processor
+    holds exactly one, by value.
+
+    Three threads come in: the message thread (editor, timers, the processor's
+    change listener), the MIDI input thread (the synthesizer's messages) and the
+    host's audio thread. `lock` is recursive and guards the listener lists, the
+    event queue, the pending (id, value) queue, the held notes and the MIDI bound
+    for the host. Code that holds it opens or closes no port, waits for nothing
+    and takes no other lock of ours. */
+class MidiCntrState : public juce::MidiInputCallback,
+                      public juce::Timer,
+                      public juce::ChangeBroadcaster
+{
+public:
+    /** Builds the model and runs the start-up: reads (or creates) the settings
+        and working-bank files, fills both banks and opens the saved ports. */
+    MidiCntrState();
+
+    /** Runs the shut-down (ports closed, settings and working bank saved). */
+    ~MidiCntrState() override;
+
+    //==============================================================================
+    // Events and values
+
+    /** Queues an event code and wakes the editor. Any thread. */
+    void postEvent (EventCode::Code code);
+
+    /** A value of parameter id that came from the synthesizer: remembered as
+        last received (so it is not echoed back) and queued for the host. */
+    void receiveValue (int id, int value);
+
+    /** Queues a value for the host without marking it as received. */
+    void queueHostValue (int id, int value);
+
+    /** Takes every queued event, oldest first. Message thread. */
+    juce::Array<EventCode::Code> takeEvents();
+
+    /** Takes every pending (id, value) pair, oldest first, keeping them paired. */
+    void takePending (juce::Array<int>& ids, juce::Array<int>& values);
+
+    void addStateListener (stateListener* listener);
+    void removeStateListener (stateListener* listener);
+    void addCableListener (Cable_Listener* listener);
+    void removeCableListener (Cable_Listener* listener);
+    int getNumStateListeners() const;
+
+    /** While no editor listens, at most this many events wait: an editor that
+        opens reads the whole model anyway, so the rest would only repeat it. */
+    static constexpr int maxEventsWhileClosed = 1024;
+
+    //==============================================================================
+    // Talking to the synthesizer
+
+    /** Marks the link off-line, tells the editor and sends the identity request. */
+    void sendDeviceInquiry();
+
+    /** Sends a request of function 0x0E, 0x10, 0x11 or 0x1C; others send nothing. */
+    void sendSysExRequest (int function, int number);
+
+    /** The edit timer: a current-program request 500 ms after the last edit. */
+    void timerCallback() override;
+
+    static constexpr int editTimerIntervalMs = 250;
+
+    // MIDI input: messages from the synthesizer. Nothing is dispatched yet.
+    void handleIncomingMidiMessage (juce::MidiInput*, const juce::MidiMessage&) override {}
+
+    //==============================================================================
+    // Settings and files
+
+    void setDefaultSettings();
+
+    enum SettingsMode { loadSettings = 0, saveSettings = 1 };
+    void loadOrSaveSettings (int mode);
+
+    juce::MemoryBlock readDataFile() const;
+    void saveDataFile();
+
+    int getSettingInt (int position) const noexcept           { return settings.getInt (position); }
+    void setSettingInt (int position, int value) noexcept     { settings.setInt (position, value); }
+    int getSettingByte (int position) const noexcept          { return settings.getByte (position); }
+    void setSettingByte (int position, int value) noexcept    { settings.setByte (position, value); }
+
+    //==============================================================================
+    // MIDI delays per sample rate
+
+    static constexpr int numLatencyEntries = 7;
+    static constexpr int maxLatencyMs = 1000;
+
+    /** From the MIDI-sync page: a mode (400-403) and up to seven delays in ms. */
+    void setLatencyTable (int mode, const juce::Array<int>& delays);
+    void loadLatencyTable();
+
+    /** The delay in force: the entry of the current sample rate while the mode
+        is below 100, else 0. Audio thread safe. */
+    int getLatencyDelay() const noexcept;
+
+    void setKeyStatusText (const juce::String& text)   { keyStatusText = text; }
+
+    //==============================================================================
+    // Members. Values that more than one thread touches are atomic cells.
+
+    juce::Array<stateListener*> stateListeners;
+    juce::Array<Cable_Listener*> cableListeners;
+    ParameterTable parameterTable;
+    juce::Array<int> pendingIds, pendingValues;
+    float maxEditorScale = 1.5f;
+    std::unique_ptr<MIDI_PORTS_Control> ports;
+    juce::StringArray portSettings;
+    bool keyboardShown = false;
+    juce::Rectangle<int> displayArea;
+    juce::Array<EventCode::Code> eventQueue;
+    int editCounter = 0;
+    RelaxedCell<double> sampleRate { 44100.0 };
+    RelaxedCell<int> blockSize { 0 };
+    bool editorReady = false;
+    RelaxedCell<int> latencyMode { 0 };
+    std::array<RelaxedCell<int>, numLatencyEntries> latencyTable;
+    RelaxedCell<int> numLatencyEntriesInUse { 0 };
+    RelaxedCell<int> rateIndex { 0 };
+    std::atomic<bool> clockEnabled { false };
+    RelaxedCell<int> midiChannel { 1 };
+    std::atomic<bool> programChangeWithAutomation { true };
+    std::atomic<bool> bankTransferRunning { false };
+    std::atomic<bool> dumpsToBank { false };
+    std::atomic<bool> bankTransmitRunning { false };
+    RelaxedCell<int> currentHostProgram { -1 };
+    bool useLoadedData = false;
+    SettingsBlock settings;
+    RelaxedCell<int> bankNumber { 0 };
+    juce::MemoryBlock globalValues;
+    float editorScale = 1.0f;
+    std::unique_ptr<Bank_Program> workingBank;
+    std::unique_ptr<Bank_Program> programBank;
+    std::atomic<bool> connected { false };
+    RelaxedCell<int> dumpReason { 0 };
+    juce::MemoryBlock sysexBuffer;
+    juce::MidiBuffer hostMidiOut;
+    ParameterAddressMap parameterAddressMap;
+    juce::String keyStatusText;
+    std::array<juce::uint8, 128> keyDownFlags {};
+    juce::uint8 modelVariant = 0;
+    float minEditScale = 0.6f;
+    bool magnifyActive = false;
+    bool bankListShown = false;
+    juce::CriticalSection lock;
+    std::array<juce::uint8, 128> heldNotes {};
+
+private:
+    void initialise();
+    void shutDown();
+    void openSavedPorts();
+
+    JUCE_DECLARE_NON_COPYABLE (MidiCntrState)
+};
+
+} // namespace karvex
