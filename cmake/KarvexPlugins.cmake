@@ -51,3 +51,7 @@ karvex_add_plugin(KarvexControl
 # Where the built bundles are, for the host-level tests and the installer.
 set(KARVEX_INSTRUMENT_VST3 "$<TARGET_FILE_DIR:KarvexInstrument_VST3>/../..")
 set(KARVEX_CONTROL_VST3 "$<TARGET_FILE_DIR:KarvexControl_VST3>/../..")
+
+# The instrument build alone has the MIDI sync page's rate slider: only its
+# bundle carries the slider's two pictures (its entry file registers them).
+target_link_libraries(KarvexInstrument PRIVATE karvex_instrument_resources)
