@@ -85,11 +85,6 @@ void MidiCntrState::initialise()
     loadLatencyTable();
 }
 
-void MidiCntrState::openSavedPorts()
-{
-    ports = std::make_unique<MIDI_PORTS_Control>();
-}
-
 void MidiCntrState::shutDown()
 {
     stopTimer();

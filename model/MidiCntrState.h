@@ -91,6 +91,60 @@ public:
     void handleIncomingMidiMessage (juce::MidiInput*, const juce::MidiMessage&) override {}
 
     //==============================================================================
+    // MIDI ports and the synthesizer's SysEx messages (MidiCntrStateMidi.cpp)
+
+    /** Fills the SysEx address map; run once by the start-up. */
+    void buildAddressMap()   { parameterAddressMap.build(); }
+
+    /** Opens entry index of a direction's device list: the input with this
+        model as its callback, or the output. Closes that direction's port
+        first; an index outside the list leaves it closed. Message thread. */
+    void openMidiPort (bool isInput, int index);
+
+    /** The MIDI setup page's choice: 0 "NONE", 1, 2, ... the system's ports.
+        Records the name (not yet in the file) and opens the port; every
+        choice closes the port of that direction that was open. */
+    void selectInputPort (int choice);
+    void selectOutputPort (int choice);
+
+    enum PortSettingsMode { loadPorts = 0, savePorts = 1 };
+
+    /** Gives portSettings its defaults where missing, creates the port file
+        when it is missing, then loads or saves it. Message thread. */
+    void loadOrSavePortSettings (int mode);
+    void loadPortSettings();
+    void savePortSettings();
+
+    /** Sends one parameter value to the synthesizer: ids 0-233 as a SysEx
+        parameter change, 1001 and 1002 as controllers 7 and 10. A value that
+        equals the one last received from the synthesizer is not echoed back
+        (and the mark is cleared). "STEPS" (232) goes out as one step switch
+        per step. A delay above 0 holds the message back that many ms. */
+    void sendParameterChange (int id, int value, int delayMs = 0, double rate = 0.0);
+
+    /** Sends the switch of one arpeggiator step (0-7) on or off, at once. */
+    void buildParameterChange (int step, int state);
+
+    /** Sends one step switch for every step whose bit differs between two
+        "STEPS" masks; with a negative previous mask, one for every step. */
+    void sendStepSwitches (int previousMask, int newMask, int delayMs = 0, double rate = 0.0);
+
+    /** Volume (1001) as controller 7, pan (1002) as controller 10, on
+        midiChannel. */
+    void sendVolumePan (int id, int value, int delayMs = 0, double rate = 0.0);
+
+    /** The 374-byte current-program dump and the 376-byte numbered dump of a
+        program record, for files. */
+    juce::MemoryBlock makeCurrentProgramDump (const juce::MemoryBlock& record) const;
+    juce::MemoryBlock makeProgramDump (const juce::MemoryBlock& record, int number) const;
+
+    /** The 316-byte record of a 374- or 376-byte dump; empty for any other
+        length. */
+    static juce::MemoryBlock unpackProgramDump (const juce::MemoryBlock& message);
+
+    bool isOutputOpen() const noexcept   { return ports != nullptr && ports->outputOpen.load(); }
+
+    //==============================================================================
     // Settings and files
 
     void setDefaultSettings();

@@ -1,4 +1,5 @@
 #include "model/MidiCntrState.h"
+#include "support/MidiTestBed.h"
 
 #include <gtest/gtest.h>
 
@@ -286,8 +287,13 @@ TEST_F (ModelTest, ReceivedValuesAreMarkedAndQueuedInOrder)
 
 TEST_F (ModelTest, EditTimerAsksForTheProgramOnceEditsStop)
 {
+    auto backend = std::make_shared<VirtualMidiBackend>();
+    ScopedDefaultMidiBackend installed (backend);
+    auto synth = backend->addOutput ("Synth");
+
     MidiCntrState model;
-    model.ports->outputOpen = true;
+    model.selectOutputPort (1);
+    ASSERT_TRUE (model.ports->outputOpen);
     model.midiChannel = 3;
     model.dumpReason = 4;
 
@@ -295,31 +301,36 @@ TEST_F (ModelTest, EditTimerAsksForTheProgramOnceEditsStop)
     model.editCounter = 1;
     model.startTimer (MidiCntrState::editTimerIntervalMs);
     model.timerCallback();
-    EXPECT_TRUE (model.ports->sentForTesting.isEmpty());
+    EXPECT_TRUE (takeWritten (*model.ports, *synth).empty());
     EXPECT_TRUE (model.isTimerRunning());
 
     model.timerCallback();
-    ASSERT_EQ (model.ports->sentForTesting.size(), 1);
+    const auto sent = takeWritten (*model.ports, *synth);
+    ASSERT_EQ (sent.size(), 1u);
     const juce::uint8 request[] = { 0xF0, 0x42, 0x32, 0x00, 0x01, 0x18, 0x10, 0xF7 };
-    EXPECT_EQ (model.ports->sentForTesting[0], juce::MemoryBlock (request, sizeof (request)));
+    EXPECT_EQ (sent[0], juce::MemoryBlock (request, sizeof (request)));
     EXPECT_EQ (model.dumpReason.get(), 0);
     EXPECT_FALSE (model.isTimerRunning());
 
     // Edits every 200 ms: each restarts the timer before its tick, and a tick
     // that finds an edit only clears the count.
-    model.ports->sentForTesting.clear();
     for (int i = 0; i < 20; ++i)
     {
         ++model.editCounter;
         model.timerCallback();
     }
-    EXPECT_TRUE (model.ports->sentForTesting.isEmpty());
+    EXPECT_TRUE (takeWritten (*model.ports, *synth).empty());
 }
 
 TEST_F (ModelTest, RequestsAndTheIdentityInquiry)
 {
+    auto backend = std::make_shared<VirtualMidiBackend>();
+    ScopedDefaultMidiBackend installed (backend);
+    auto synth = backend->addOutput ("Synth");
+
     MidiCntrState model;
-    model.ports->outputOpen = true;
+    model.selectOutputPort (1);
+    ASSERT_TRUE (model.ports->outputOpen);
 
     model.sendSysExRequest (0x1C, 299);
     model.sendSysExRequest (0x11, 5);
@@ -332,11 +343,12 @@ TEST_F (ModelTest, RequestsAndTheIdentityInquiry)
     const juce::uint8 plain[]       = { 0xF0, 0x42, 0x30, 0x00, 0x01, 0x18, 0x0E, 0xF7 };
     const juce::uint8 identity[]    = { 0xF0, 0x7E, 0x7F, 0x06, 0x01, 0xF7 };
 
-    ASSERT_EQ (model.ports->sentForTesting.size(), 4);
-    EXPECT_EQ (model.ports->sentForTesting[0], juce::MemoryBlock (dumpRequest, sizeof (dumpRequest)));
-    EXPECT_EQ (model.ports->sentForTesting[1], juce::MemoryBlock (numbered, sizeof (numbered)));
-    EXPECT_EQ (model.ports->sentForTesting[2], juce::MemoryBlock (plain, sizeof (plain)));
-    EXPECT_EQ (model.ports->sentForTesting[3], juce::MemoryBlock (identity, sizeof (identity)));
+    const auto sent = takeWritten (*model.ports, *synth);
+    ASSERT_EQ (sent.size(), 4u);
+    EXPECT_EQ (sent[0], juce::MemoryBlock (dumpRequest, sizeof (dumpRequest)));
+    EXPECT_EQ (sent[1], juce::MemoryBlock (numbered, sizeof (numbered)));
+    EXPECT_EQ (sent[2], juce::MemoryBlock (plain, sizeof (plain)));
+    EXPECT_EQ (sent[3], juce::MemoryBlock (identity, sizeof (identity)));
 
     EXPECT_FALSE (model.connected.load());
     EXPECT_EQ (model.takeEvents(), (juce::Array<EventCode::Code> { 0x41000000 }));

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
 
+#include "midi/VirtualMidiBackend.h"
+
 #include <cstdlib>
 #include <string>
 
@@ -16,6 +18,10 @@ int main (int argc, char** argv)
         ::setenv ("HOME", home, 1);
 
     ::testing::InitGoogleTest (&argc, argv);
+
+    // No test talks to the machine's MIDI devices: port objects see an empty
+    // in-memory system unless a test installs devices of its own.
+    karvex::setDefaultMidiBackend (std::make_shared<karvex::VirtualMidiBackend>());
 
     int result = 0;
     {

@@ -1,0 +1,149 @@
+#include "midi/MidiOutputQueue.h"
+
+#include <algorithm>
+
+namespace karvex
+{
+
+namespace
+{
+    constexpr int idleWaitMs = 500;
+    constexpr double spinWindowMs = 2.0;   // closer than this the thread spins instead of sleeping
+    constexpr int stopTimeoutMs = 4000;
+
+    double nowMs() noexcept   { return juce::Time::getMillisecondCounterHiRes(); }
+}
+
+MidiOutputQueue::MidiOutputQueue (std::unique_ptr<MidiOutputDevice> d)
+    : juce::Thread ("Karvex MIDI out"), device (std::move (d))
+{
+    jassert (device != nullptr);
+    pending.reserve ((size_t) reservedQueueLength);
+    startThread (juce::Thread::Priority::high);
+}
+
+MidiOutputQueue::~MidiOutputQueue()
+{
+    signalThreadShouldExit();
+    notify();
+    stopThread (stopTimeoutMs);
+}
+
+void MidiOutputQueue::sendBlockOfMessages (const juce::MidiBuffer& buffer, double startTime, double samplesPerSecond)
+{
+    const double msPerSample = 1000.0 / (samplesPerSecond > 0 ? samplesPerSecond : 1000.0);
+
+    for (const auto metadata : buffer)
+        sendBytesAt (metadata.data, metadata.numBytes, startTime + msPerSample * metadata.samplePosition);
+}
+
+void MidiOutputQueue::sendBytesAt (const juce::uint8* data, int size, double time)
+{
+    if (data == nullptr || size <= 0)
+        return;
+
+    queue ({ time, juce::MemoryBlock (data, (size_t) size), 0 });
+}
+
+void MidiOutputQueue::sendInPieces (const juce::uint8* data, int size, int pieceSize)
+{
+    if (data == nullptr || size <= 0)
+        return;
+
+    queue ({ nowMs(), juce::MemoryBlock (data, (size_t) size), juce::jmax (1, pieceSize) });
+}
+
+void MidiOutputQueue::queue (Pending&& p)
+{
+    {
+        const juce::ScopedLock sl (lock);
+
+        // After every message of the same or an earlier time: equal times keep
+        // the order in which they were queued.
+        const auto at = std::upper_bound (pending.begin(), pending.end(), p.time,
+                                          [] (double t, const Pending& q) { return t < q.time; });
+        pending.insert (at, std::move (p));
+    }
+
+    notify();
+}
+
+int MidiOutputQueue::getNumPending() const
+{
+    const juce::ScopedLock sl (lock);
+    return (int) pending.size() + writing;
+}
+
+void MidiOutputQueue::run()
+{
+    while (! threadShouldExit())
+    {
+        Pending next;
+        bool haveNext = false;
+        int waitMs = idleWaitMs;
+
+        {
+            const juce::ScopedLock sl (lock);
+
+            if (! pending.empty())
+            {
+                const double ahead = pending.front().time - nowMs();
+
+                if (ahead > spinWindowMs)
+                {
+                    waitMs = juce::jlimit (1, idleWaitMs, (int) (ahead - spinWindowMs / 2));
+                }
+                else
+                {
+                    next = std::move (pending.front());
+                    pending.erase (pending.begin());
+                    haveNext = true;
+                    ++writing;
+                }
+            }
+        }
+
+        if (! haveNext)
+        {
+            wait (waitMs);
+            continue;
+        }
+
+        while (nowMs() < next.time && ! threadShouldExit())
+            juce::Thread::yield();
+
+        write (next);
+
+        const juce::ScopedLock sl (lock);
+        --writing;
+    }
+}
+
+void MidiOutputQueue::write (const Pending& p)
+{
+    const auto* bytes = static_cast<const juce::uint8*> (p.bytes.getData());
+    const int size = (int) p.bytes.getSize();
+
+    if (p.pieceSize <= 0)
+    {
+        device->writeNow (bytes, size, p.time);
+        return;
+    }
+
+    // Whole pieces while one still ends before the last byte, then the rest
+    // (1 to pieceSize bytes). Only the pieces together form the message.
+    int offset = 0;
+
+    while (offset + p.pieceSize < size)
+    {
+        device->writeNow (bytes + offset, p.pieceSize, p.time);
+        offset += p.pieceSize;
+
+        if (threadShouldExit())
+            return;
+    }
+
+    device->writeNow (bytes + offset, size - offset, p.time);
+}
+
+} // namespace karvex

@@ -1,0 +1,39 @@
+#include "support/MidiTestBed.h"
+
+namespace karvex
+{
+
+std::vector<juce::MemoryBlock> takeWritten (MIDI_PORTS_Control& ports, VirtualMidiOutput& device)
+{
+    // A SysEx of the non-commercial id, which no device acts upon.
+    static const juce::uint8 marker[] = { 0xF0, 0x7D, 0x4B, 0x56, 0xF7 };
+    const juce::MemoryBlock markerBlock (marker, sizeof (marker));
+
+    ports.sendSysEx (marker, (int) sizeof (marker));
+
+    const auto deadline = juce::Time::getMillisecondCounterHiRes() + midiWaitMs;
+
+    for (;;)
+    {
+        auto writes = device.getWrites();
+
+        if (! writes.empty() && writes.back().bytes == markerBlock)
+        {
+            device.clearWrites();
+            std::vector<juce::MemoryBlock> result;
+            for (size_t i = 0; i + 1 < writes.size(); ++i)
+                result.push_back (writes[i].bytes);
+            return result;
+        }
+
+        if (juce::Time::getMillisecondCounterHiRes() > deadline)
+        {
+            ADD_FAILURE() << "the output never wrote the marker";
+            return {};
+        }
+
+        device.waitForWrites (writes.size() + 1, 10);
+    }
+}
+
+} // namespace karvex
