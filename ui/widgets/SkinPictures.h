@@ -1,0 +1,49 @@
+#pragma once
+
+#include "ui/widgets/SkinCatalogue.h"
+
+#include <juce_graphics/juce_graphics.h>
+
+namespace karvex
+{
+
+/** The PNG bytes of one embedded picture. */
+struct SkinPictureData
+{
+    const void* data = nullptr;
+    int size = 0;
+
+    bool isValid() const noexcept { return data != nullptr && size > 0; }
+};
+
+/** Where the embedded pictures are. Every component loads its pictures
+    through here: decoded by juce::ImageCache, keyed by the address of the
+    embedded data, so components that use the same picture share one decoded
+    image and a picture still in the cache is never decoded again.
+
+    The rate slider's two pictures belong to the instrument build alone: they
+    are not part of the shared library but of the instrument bundle, whose
+    entry file hands them over with registerRateSliderPictures before it
+    builds the processor. In the control build they stay absent (null). */
+class SkinPictures
+{
+public:
+    /** The bytes of a picture; empty for an instrument-only picture that
+        nobody registered. */
+    static SkinPictureData getData (SkinPicture picture);
+
+    /** The decoded picture from the image cache; a null image when the
+        picture is absent or cannot be decoded. */
+    static juce::Image load (SkinPicture picture);
+
+    /** The key under which juce::ImageCache keeps a picture: its data's address. */
+    static juce::int64 cacheKey (SkinPicture picture);
+
+    /** Called by the instrument bundle's entry file (and by tests). Passing
+        empty data takes the pictures away again. */
+    static void registerRateSliderPictures (SkinPictureData resting, SkinPictureData pressed);
+
+    SkinPictures() = delete;
+};
+
+} // namespace karvex
