@@ -163,7 +163,7 @@ juce::Image brushedMetal (int width, int height, int period, juce::Colour base, 
         const float lineLevel = random.nextFloat() * 2.0f - 1.0f;
 
         for (size_t x = 0; x < n; ++x)
-            streaks[y * n + x] = row[x] + 0.8f * lineLevel;
+            streaks[y * n + x] = row[x] + 0.55f * lineLevel;
 
         for (auto& r : row)
             r = random.nextFloat() * 2.0f - 1.0f;
@@ -200,7 +200,7 @@ juce::Image brushedMetal (int width, int height, int period, juce::Colour base, 
             for (int x = 0; x < period; ++x)
             {
                 const auto i = (size_t) y * n + (size_t) x;
-                const float v = 1.0f + 0.045f * streaks[i] + 0.022f * grain[i];
+                const float v = 1.0f + 0.04f * streaks[i] + 0.026f * grain[i];
                 auto channel = [v] (juce::uint8 c) { return (juce::uint8) juce::jlimit (0, 255, juce::roundToInt ((float) c * v)); };
                 bd.setPixelColour (x, y, juce::Colour (channel (base.getRed()), channel (base.getGreen()),
                                                        channel (base.getBlue()), (juce::uint8) 255));
