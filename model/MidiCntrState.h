@@ -142,6 +142,11 @@ public:
         length. */
     static juce::MemoryBlock unpackProgramDump (const juce::MemoryBlock& message);
 
+    /** Makes program index of the working bank the edit buffer; with send,
+        tells the synthesizer by bank select and program change; with report,
+        tells the host the new program number. Posts ProgramLoaded. */
+    void selectProgram (int index, bool send, bool report);
+
     bool isOutputOpen() const noexcept   { return ports != nullptr && ports->outputOpen.load(); }
 
     //==============================================================================

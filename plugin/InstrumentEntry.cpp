@@ -1,5 +1,5 @@
 // Entry point of the Vespiral Karvex Instrument bundle.
-#include "plugin/ScaffoldProcessor.h"
+#include "plugin/KarvexAudioProcessor.h"
 #include "ui/widgets/SkinPictures.h"
 
 #include "KarvexInstrumentBinaryData.h"
@@ -12,5 +12,5 @@ juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
         { KarvexInstrumentData::rate_slider_png, KarvexInstrumentData::rate_slider_pngSize },
         { KarvexInstrumentData::rate_slider_pressed_png, KarvexInstrumentData::rate_slider_pressed_pngSize });
 
-    return new karvex::ScaffoldProcessor (karvex::BuildVariant::instrument);
+    return new karvex::KarvexAudioProcessor (karvex::BuildVariant::instrument);
 }

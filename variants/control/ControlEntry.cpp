@@ -1,7 +1,7 @@
 // Entry point of the Vespiral Karvex Control bundle.
-#include "plugin/ScaffoldProcessor.h"
+#include "plugin/KarvexAudioProcessor.h"
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
 {
-    return new karvex::ScaffoldProcessor (karvex::BuildVariant::control);
+    return new karvex::KarvexAudioProcessor (karvex::BuildVariant::control);
 }
