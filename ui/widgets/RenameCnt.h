@@ -1,0 +1,42 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace karvex
+{
+
+class ZysBut;
+
+/** An inline rename box: a one-line field for a name of at most 16
+    characters with "Cancel" and "OK" buttons below it, on black. The box only
+    holds the controls: its owner listens to the two buttons, reads the field's
+    text on "OK", and hides and deletes the box on either button (it may do so
+    from within the click). Return neither breaks the line nor confirms. */
+class RenameCnt : public juce::Component
+{
+public:
+    RenameCnt (int x, int y, int width, const juce::String& text);
+
+    /** Deletes the two buttons and the field with the box. */
+    ~RenameCnt() override;
+
+    void paint (juce::Graphics& g) override;
+    void resized() override {}
+
+    static constexpr int maxNameLength = 16;
+    static constexpr int okButtonId = 1111;
+    static constexpr int cancelButtonId = 1113;
+    static constexpr int boxHeight = 50;
+    static constexpr int fieldHeight = 24;
+    static constexpr int buttonY = 26, buttonWidth = 50, buttonHeight = 18;
+
+    // Children of the box, deleted with it.
+    ZysBut* okButton = nullptr;
+    ZysBut* cancelButton = nullptr;
+    juce::TextEditor* editor = nullptr;
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (RenameCnt)
+};
+
+} // namespace karvex

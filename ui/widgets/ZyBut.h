@@ -1,0 +1,87 @@
+#pragma once
+
+#include "ui/widgets/ListenerList.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace karvex
+{
+
+/** The codes a ZyBut reports to its ZyButListeners. */
+struct ZyButCode
+{
+    static constexpr int Pressed = 1215;    // the mouse went down on the button
+    static constexpr int Released = 1216;   // the mouse was released inside after a press on it
+};
+
+/** Told of a coded button's press and of its release inside. */
+class ZyButListener
+{
+public:
+    virtual ~ZyButListener() = default;
+
+    /** code is ZyButCode::Pressed or ZyButCode::Released. The release is the
+        button's last step: the first registered listener may delete the
+        button from there; nobody may from the press. */
+    virtual void zyButChanged (int code, int buttonId) = 0;
+};
+
+/** The second push button of the toolkit: the plain face of ZysBut, lighter
+    (only the upper half of the gradient is shown), no tooltip, no toggle
+    style. It reports a press and a release inside to its ZyButListeners, and
+    a release inside also as a change message, sent before the release code.
+    The message box listens through the interface, the library's category
+    filter through change messages. */
+class ZyBut : public juce::Component,
+              public juce::ChangeBroadcaster
+{
+public:
+    ZyBut (const juce::String& caption, int buttonId);
+    ~ZyBut() override;
+
+    /** Stores the bounds, takes the face for this height and resets the
+        caption to black (white while pressed) at 12 pixels; moves the
+        component there unless apply is false. */
+    void setButtonBounds (int x, int y, int width, int height, bool apply = true);
+
+    /** Moves the button, keeping the size last given to setButtonBounds. */
+    void setPosition (int x, int y);
+
+    /** Registers a listener once; there is no removal. */
+    void addListener (ZyButListener* listener);
+
+    void paint (juce::Graphics& g) override;
+    void resized() override {}
+    void mouseDown (const juce::MouseEvent& e) override;
+    void mouseUp (const juce::MouseEvent& e) override;
+    void mouseEnter (const juce::MouseEvent& e) override;
+    void mouseExit (const juce::MouseEvent& e) override;
+
+    int getButtonId() const noexcept { return buttonId; }
+    juce::Rectangle<int> getButtonBounds() const noexcept { return buttonBounds; }
+    int getNominalHeight() const noexcept { return nominalHeight; }
+    bool isButtonPressed() const noexcept { return isPressed; }
+    bool isMouseOverButton() const noexcept { return isHovered; }
+
+    /** The face chosen by the last setButtonBounds (null before it). */
+    const juce::Image& getFaceImage() const noexcept { return backgroundImage; }
+
+    // Owners may change the caption and its height after construction.
+    juce::String caption;
+    float fontHeight = 12.0f;
+
+private:
+    WidgetListenerList<ZyButListener> listeners;
+    juce::Rectangle<int> buttonBounds;
+    int buttonId = 0;
+    juce::Colour textColour { 0xff000000 };
+    juce::Colour pressedTextColour { 0xffffffff };
+    int nominalHeight = 18;
+    bool isPressed = false;
+    bool isHovered = false;
+    juce::Image backgroundImage;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZyBut)
+};
+
+} // namespace karvex
