@@ -19,6 +19,8 @@
 namespace karvex
 {
 
+class AudioThreadRelay;
+
 /** A number as three digits with leading zeros: 7 gives "007", 1000 "1000". */
 juce::String formatThreeDigits (int n);
 
@@ -148,6 +150,60 @@ public:
     void selectProgram (int index, bool send, bool report);
 
     bool isOutputOpen() const noexcept   { return ports != nullptr && ports->outputOpen.load(); }
+
+    //==============================================================================
+    // The host's MIDI and the synthesizer's notes for the host
+    // (MidiCntrStateHostMidi.cpp)
+
+    /** Audio thread, instrument build: plays the host's MIDI to the
+        synthesizer with the delay in force (controller 32 and program changes
+        are only handled, not forwarded), empties the host's buffer and writes
+        the synthesizer's waiting notes into it. With a relay, the sends, the
+        editor's events and program selection go through it and the audio
+        thread neither sends, posts nor waits; without one they happen here. */
+    void forwardHostMidi (juce::MidiBuffer& hostMidi, int numSamples, int sampleRate,
+                          AudioThreadRelay* relay = nullptr);
+
+    /** What one message of the host's MIDI does inside the model: bank number,
+        program change, and the modulation wheel, pitch wheel and note events
+        for the editor. A program change naming a program past the working
+        bank's 300 is ignored. */
+    void handleHostMessage (const juce::MidiMessage& message, AudioThreadRelay* relay = nullptr);
+
+    /** A channel message from the synthesizer (MIDI input thread): notes wait
+        for the host's MIDI output, controllers and pitch bend become host
+        values, controller 32 sets the bank number. */
+    void handleSynthMessage (const juce::MidiMessage& message);
+
+    /** Adds a note from the synthesizer that arrived at arrivalMs
+        (juce::Time::getMillisecondCounter) to the notes waiting for the host,
+        dropping those that arrived more than hostNoteLifetimeMs before it. */
+    void queueNoteForHost (const juce::uint8* data, int size, juce::uint32 arrivalMs);
+
+    /** Control build: empties the host's buffer (its MIDI input is dropped)
+        and writes the synthesizer's waiting notes into it. */
+    void writeQueuedMidiToHost (juce::MidiBuffer& hostMidi, int numSamples);
+
+    /** Writes the waiting notes into the host's buffer, spread over the block
+        by arrival time, and forgets them. Never waits for the lock: when
+        another thread holds it, or the block has no samples, the notes wait
+        for the next block. True when the notes were written. */
+    bool writeSynthNotesToHost (juce::MidiBuffer& hostMidi, int numSamples);
+
+    /** Clears the held-note flags and the waiting notes (prepare and release). */
+    void resetHostMidi();
+
+    /** Sample position of a note that arrived at t among waiting notes that
+        arrived from first to last: n / (last - first + 1) x (t - first),
+        rounded with ties to even and limited to 0..n - 1. */
+    static int hostNotePosition (juce::int64 t, juce::int64 first, juce::int64 last, int numSamples) noexcept;
+
+    static constexpr int hostNoteLifetimeMs = 500;
+
+    /** Arrival time of position 0 in hostMidiOut: positions are kept relative
+        to it, so they stay small and ordered when the millisecond counter
+        passes 2^31 or wraps. Guarded by lock. */
+    juce::uint32 hostMidiOutOrigin = 0;
 
     //==============================================================================
     // Settings and files

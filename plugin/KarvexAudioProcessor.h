@@ -3,7 +3,9 @@
 #include "model/MidiCntrState.h"
 #include "plugin/BuildVariant.h"
 #include "plugin/Cable_Listener.h"
+#include "plugin/AudioThreadRelay.h"
 #include "plugin/HostParameterMap.h"
+#include "plugin/MidiClockGenerator.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -97,6 +99,12 @@ public:
     juce::Array<int> openGestures;
     juce::MidiBuffer clockBuffer;
     juce::CriticalSection lock;
+
+    /** Instrument build only: the MIDI clock, and the thread that takes the
+        audio callback's sends, editor events and program changes off the
+        audio thread (made when the host first prepares the plug-in). */
+    MidiClockGenerator clockGenerator;
+    std::unique_ptr<AudioThreadRelay> relay;
 
 private:
     /** What a stored value does beyond being stored: send it to the
