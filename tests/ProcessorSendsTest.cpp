@@ -32,18 +32,21 @@ protected:
         getSettingsFolder().deleteRecursively();
     }
 
-    /** Waits until the synthesizer has heard everything sent so far. */
-    SimulatedSynth::Heard heardSoFar()
+    /** Waits until the synthesizer has heard the messages expected since the
+        last look and a marker sent after them, and returns what it heard. */
+    SimulatedSynth::Heard heardSoFar (size_t expectedMessages)
     {
-        const auto before = synth.getHeard();
         processor->model.ports->sendControlChange (1, 119, 0);
-        EXPECT_TRUE (synth.waitForHeard (before.sysEx.size() + before.channelMessages.size() + 1, midiWaitMs));
+        heardMessages += expectedMessages + 1;
+        EXPECT_TRUE (synth.waitForHeard (heardMessages, midiWaitMs));
         auto heard = synth.getHeard();
         heard.channelMessages.pop_back();     // the marker
         return heard;
     }
 
     bool instrument() const    { return GetParam() == BuildVariant::instrument; }
+
+    size_t heardMessages = 0;
 
     SimulatedSynth synth { *backend, "Vespiral SIM", 1 };
     std::unique_ptr<KarvexAudioProcessor> processor;
@@ -54,7 +57,7 @@ TEST_P (ProcessorSends, ProgramParametersGoOutAsParameterChanges)
 {
     processor->setParameter (14, 0.625f);      // TRANSPOSE 12
     processor->setParameter (223, 0.0f);       // id 229 SWING -100
-    const auto heard = heardSoFar();
+    const auto heard = heardSoFar (2);
 
     EXPECT_EQ (heard.parameterChangesApplied, 2);
     EXPECT_EQ (synth.getFieldBits (20), 12);
@@ -66,7 +69,7 @@ TEST_P (ProcessorSends, VolumeAndPanGoOutAsControllers)
 {
     processor->setParameter (1, 90.0f / 127.0f);
     processor->setParameter (2, 1.0f);
-    const auto heard = heardSoFar();
+    const auto heard = heardSoFar (2);
 
     EXPECT_EQ (heard.controllers[7], 90);
     EXPECT_EQ (heard.controllers[10], 127);
@@ -80,7 +83,7 @@ TEST_P (ProcessorSends, ControllersPressureAndBendOnlyFromTheInstrument)
     processor->setParameter (1256, 1.0f);                // pitch bend
     processor->setParameter (1128 + 60, 1.0f);           // key pressure of note 60
     processor->setParameter (1257, 1.0f);                // channel pressure
-    const auto heard = heardSoFar();
+    const auto heard = heardSoFar (instrument() ? 5 : 0);
 
     EXPECT_EQ (processor->model.parameterTable.value[1084].get(), 12);
     EXPECT_EQ (processor->model.parameterTable.value[1017].get(), 50);
@@ -104,7 +107,7 @@ TEST_P (ProcessorSends, ControllersPressureAndBendOnlyFromTheInstrument)
 TEST_P (ProcessorSends, ProgramNumberSelectsOnTheSynthesizer)
 {
     processor->setParameter (0, 1.0f);
-    heardSoFar();
+    heardSoFar (3);
 
     EXPECT_EQ (synth.getCurrentProgram(), 299);
     EXPECT_EQ (processor->model.takeEvents(), (juce::Array<EventCode::Code> { 0x40000000 }));
@@ -115,7 +118,7 @@ TEST_P (ProcessorSends, ValuesFromTheSynthesizerAreNotEchoed)
     processor->model.receiveValue (20, 7);
     processor->model.receiveValue (1001, 33);
     processor->flushPending();
-    auto heard = heardSoFar();
+    auto heard = heardSoFar (0);
 
     EXPECT_EQ (processor->model.parameterTable.value[20].get(), 7);
     EXPECT_EQ (processor->model.parameterTable.value[1001].get(), 33);
@@ -125,7 +128,7 @@ TEST_P (ProcessorSends, ValuesFromTheSynthesizerAreNotEchoed)
     // An edit back and forth afterwards goes out each time.
     processor->parameterChanged (20, 8);
     processor->parameterChanged (20, 7);
-    heard = heardSoFar();
+    heard = heardSoFar (2);
     EXPECT_EQ (heard.parameterChangesApplied, 2);
     EXPECT_EQ (synth.getFieldBits (20), 7);
 }
