@@ -14,5 +14,7 @@ void labelsChecksAndLeds (GallerySheet& sheet); // ZysLabel, Check_But, SwitchLE
 void renameBoxAndStrip (GallerySheet& sheet);   // RenameCnt, WinMovCan
 void rateSlider (GallerySheet& sheet);          // RateSlider (instrument build)
 void panelsAndCorner (GallerySheet& sheet);     // GroupImg, CorButton
+void gridAndList (GallerySheet& sheet);         // ZysGrid, ZysList
+void scrollBarAndLcd (GallerySheet& sheet);     // HorScrollClass, LCD_Comp
 
 } // namespace karvex::gallery

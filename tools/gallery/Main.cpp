@@ -23,6 +23,8 @@ const GroupFunction groups[] = {
     karvex::gallery::renameBoxAndStrip,
     karvex::gallery::rateSlider,
     karvex::gallery::panelsAndCorner,
+    karvex::gallery::gridAndList,
+    karvex::gallery::scrollBarAndLcd,
 };
 
 constexpr int sheetWidth = 1400;
