@@ -27,6 +27,15 @@ if(TARGET juce::pkgconfig_JUCE_IMG_LINUX_DEPS)
   target_link_libraries(karvex_juce PUBLIC juce::pkgconfig_JUCE_IMG_LINUX_DEPS)
 endif()
 
+# For Windows the same holds for zlib, libpng and libjpeg, which the cross build
+# provides as static libraries of the target (scripts/build-windows.sh).
+if(WIN32)
+  find_package(ZLIB REQUIRED)
+  find_package(PNG REQUIRED)
+  find_package(JPEG REQUIRED)
+  target_link_libraries(karvex_juce PUBLIC PNG::PNG JPEG::JPEG ZLIB::ZLIB)
+endif()
+
 target_compile_definitions(karvex_juce
   PUBLIC
     JUCE_WEB_BROWSER=0
