@@ -39,7 +39,9 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 set(ZLIB_USE_STATIC_LIBS ON)
 
 # A plug-in is loaded into a host that has no MinGW runtime: the C++ runtime,
-# libgcc and winpthreads go into every binary rather than beside it.
+# libgcc and winpthreads go into every binary rather than beside it. -static
+# also makes the plain -lz that Debian's JUCE adds to juce_core pick zlib's
+# archive; without it the link meets zlib both as a DLL import and as code.
 set(KARVEX_MINGW_STATIC_RUNTIME "-static -static-libgcc -static-libstdc++")
 set(CMAKE_EXE_LINKER_FLAGS_INIT    "${KARVEX_MINGW_STATIC_RUNTIME}")
 set(CMAKE_SHARED_LINKER_FLAGS_INIT "${KARVEX_MINGW_STATIC_RUNTIME}")

@@ -185,12 +185,15 @@ build_image_libraries() {
     say "libpng and libjpeg-turbo for the target: built already ($(cat "$stamp"))"
     return
   fi
+  local began
+  began=$(date +%s)
   rm -f "$stamp"
   ensure_deb_src
   build_libjpeg
   build_libpng
   (cd "$DEPS/src" && ls -d */ | tr -d / | tr '\n' ' ') > "$stamp"
   rm -rf "$DEPS/build" "$DEPS"/apt-get-source-*.log
+  say "libpng and libjpeg-turbo for the target built in $(( $(date +%s) - began )) s"
 }
 
 #------------------------------------------------------------------------------
@@ -204,6 +207,15 @@ juce_package_dir() {
 }
 
 build_project() {
+  # The toolchain's flags go into the CMake cache when it is made; a changed
+  # toolchain file only takes effect in a fresh cache.
+  local stamp="$OUT/toolchain.sha256" sum
+  sum=$(sha256sum "$TOOLCHAIN" | cut -d ' ' -f 1)
+  if [ -f "$OUT/CMakeCache.txt" ] && [ "$(cat "$stamp" 2>/dev/null)" != "$sum" ]; then
+    say "the toolchain file changed: configuring afresh"
+    rm -f "$OUT/CMakeCache.txt"
+  fi
+
   say "configuring $OUT"
   quietly cmake -S "$ROOT" -B "$OUT" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN" \
@@ -211,6 +223,7 @@ build_project() {
     -DJUCE_DIR="$(juce_package_dir)" \
     -DKARVEX_BUILD_TESTS=OFF -DKARVEX_BUILD_BENCHMARKS=OFF -DKARVEX_BUILD_TOOLS=OFF \
     -DKARVEX_BUILD_HOST_CHECK=ON
+  echo "$sum" > "$stamp"
   say "building with $JOBS jobs"
   cmake --build "$OUT" -j "$JOBS"
 }
