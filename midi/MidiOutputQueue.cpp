@@ -18,7 +18,6 @@ MidiOutputQueue::MidiOutputQueue (std::unique_ptr<MidiOutputDevice> d)
     : juce::Thread ("Karvex MIDI out"), device (std::move (d))
 {
     jassert (device != nullptr);
-    pending.reserve ((size_t) reservedQueueLength);
     startThread (juce::Thread::Priority::high);
 }
 
@@ -55,17 +54,31 @@ void MidiOutputQueue::sendInPieces (const juce::uint8* data, int size, int piece
 
 void MidiOutputQueue::queue (Pending&& p)
 {
+    bool first = false;
+
     {
         const juce::ScopedLock sl (lock);
+        first = pending.empty() || p.time < pending.front().time;
 
         // After every message of the same or an earlier time: equal times keep
-        // the order in which they were queued.
-        const auto at = std::upper_bound (pending.begin(), pending.end(), p.time,
-                                          [] (double t, const Pending& q) { return t < q.time; });
-        pending.insert (at, std::move (p));
+        // the order in which they were queued. Most messages are due after
+        // everything waiting and go straight to the end.
+        if (pending.empty() || pending.back().time <= p.time)
+        {
+            pending.push_back (std::move (p));
+        }
+        else
+        {
+            const auto at = std::upper_bound (pending.begin(), pending.end(), p.time,
+                                              [] (double t, const Pending& q) { return t < q.time; });
+            pending.insert (at, std::move (p));
+        }
     }
 
-    notify();
+    // The send thread only needs waking when the new message is due before
+    // whatever it is waiting for; behind others it is reached in turn.
+    if (first)
+        notify();
 }
 
 int MidiOutputQueue::getNumPending() const
@@ -79,7 +92,7 @@ void MidiOutputQueue::run()
     while (! threadShouldExit())
     {
         Pending next;
-        bool haveNext = false;
+        bool haveNext = false, almostDue = false;
         int waitMs = idleWaitMs;
 
         {
@@ -93,14 +106,26 @@ void MidiOutputQueue::run()
                 {
                     waitMs = juce::jlimit (1, idleWaitMs, (int) (ahead - spinWindowMs / 2));
                 }
+                else if (ahead > 0)
+                {
+                    // Too close to sleep: look again, so that a message due
+                    // even sooner that arrives meanwhile still goes first.
+                    almostDue = true;
+                }
                 else
                 {
                     next = std::move (pending.front());
-                    pending.erase (pending.begin());
+                    pending.pop_front();
                     haveNext = true;
                     ++writing;
                 }
             }
+        }
+
+        if (almostDue)
+        {
+            juce::Thread::yield();
+            continue;
         }
 
         if (! haveNext)
@@ -108,9 +133,6 @@ void MidiOutputQueue::run()
             wait (waitMs);
             continue;
         }
-
-        while (nowMs() < next.time && ! threadShouldExit())
-            juce::Thread::yield();
 
         write (next);
 

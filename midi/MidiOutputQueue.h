@@ -2,7 +2,7 @@
 
 #include "midi/MidiBackend.h"
 
-#include <vector>
+#include <deque>
 
 namespace karvex
 {
@@ -42,8 +42,6 @@ public:
     /** Messages waiting, the one being written included. */
     int getNumPending() const;
 
-    static constexpr int reservedQueueLength = 256;
-
 private:
     struct Pending
     {
@@ -58,7 +56,7 @@ private:
 
     std::unique_ptr<MidiOutputDevice> device;
     juce::CriticalSection lock;
-    std::vector<Pending> pending;   // sorted by time, earliest first
+    std::deque<Pending> pending;    // sorted by time, earliest first
     int writing = 0;
 
     JUCE_DECLARE_NON_COPYABLE (MidiOutputQueue)

@@ -90,17 +90,23 @@ void VirtualMidiOutput::release()
 
 void VirtualMidiOutput::write (const juce::uint8* data, int size, double dueTime)
 {
+    const double writtenTime = nowMs();
+
+    // The receiver first: whoever sees a write recorded knows that the
+    // receiver has already had it.
+    {
+        const std::lock_guard<std::mutex> sl (receiverLock);
+        if (receiver)
+            receiver (data, size);
+    }
+
     if (recording)
     {
         const std::lock_guard<std::mutex> sl (writesLock);
-        writes.push_back ({ juce::MemoryBlock (data, (size_t) size), dueTime, nowMs() });
+        writes.push_back ({ juce::MemoryBlock (data, (size_t) size), dueTime, writtenTime });
     }
 
     writesChanged.notify_all();
-
-    const std::lock_guard<std::mutex> sl (receiverLock);
-    if (receiver)
-        receiver (data, size);
 }
 
 //==============================================================================

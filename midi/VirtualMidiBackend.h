@@ -22,8 +22,9 @@ struct VirtualMidiWrite
 };
 
 /** A named in-memory MIDI output device: what the plug-in sends to it is
-    recorded, and handed to a receiver (a simulated synthesizer) on the
-    plug-in's send thread. One opener at a time, as on the plug-in's platform. */
+    handed to a receiver (a simulated synthesizer) on the plug-in's send
+    thread, then recorded. One opener at a time, as on the plug-in's
+    platform. */
 class VirtualMidiOutput
 {
 public:
