@@ -208,6 +208,40 @@ TEST_F (SysExTest, StepSwitchesOnePerStep)
     EXPECT_EQ (sent(), (std::vector<Bytes> { parameterChange (1, 8, 13, 1), parameterChange (1, 8, 18, 0) }));
 }
 
+TEST_F (SysExTest, RequestsByteForByte)
+{
+    struct Case { int channel, function, number; Bytes expected; };
+    const Case cases[] =
+    {
+        { 1,  0x10, 0,   { 0xF0, 0x42, 0x30, 0x00, 0x01, 0x18, 0x10, 0xF7 } },
+        { 3,  0x10, 55,  { 0xF0, 0x42, 0x32, 0x00, 0x01, 0x18, 0x10, 0xF7 } },
+        { 16, 0x10, 0,   { 0xF0, 0x42, 0x3F, 0x00, 0x01, 0x18, 0x10, 0xF7 } },
+        { 1,  0x1C, 0,   { 0xF0, 0x42, 0x30, 0x00, 0x01, 0x18, 0x1C, 0x00, 0x00, 0xF7 } },
+        { 3,  0x1C, 127, { 0xF0, 0x42, 0x32, 0x00, 0x01, 0x18, 0x1C, 0x7F, 0x00, 0xF7 } },
+        { 16, 0x1C, 128, { 0xF0, 0x42, 0x3F, 0x00, 0x01, 0x18, 0x1C, 0x00, 0x01, 0xF7 } },
+        { 1,  0x1C, 299, { 0xF0, 0x42, 0x30, 0x00, 0x01, 0x18, 0x1C, 0x2B, 0x02, 0xF7 } },
+        { 16, 0x0E, 9,   { 0xF0, 0x42, 0x3F, 0x00, 0x01, 0x18, 0x0E, 0xF7 } },
+        { 3,  0x11, 200, { 0xF0, 0x42, 0x32, 0x00, 0x01, 0x18, 0x11, 0x48, 0x01, 0xF7 } },
+        { 1,  0x40, 0,   {} },
+        { 1,  0x41, 0,   {} },
+        { 1,  0x4C, 0,   {} },
+    };
+
+    std::vector<Bytes> expected;
+    for (const auto& c : cases)
+    {
+        model->midiChannel = c.channel;
+        model->sendSysExRequest (c.function, c.number);
+        if (! c.expected.empty())
+            expected.push_back (c.expected);
+    }
+
+    model->sendDeviceInquiry();
+    expected.push_back ({ 0xF0, 0x7E, 0x7F, 0x06, 0x01, 0xF7 });
+
+    EXPECT_EQ (sent(), expected);
+}
+
 TEST_F (SysExTest, NothingIsSentWithoutAnOutput)
 {
     model->selectOutputPort (0);
@@ -306,6 +340,12 @@ TEST (SysExValues, TwentyOneBitValuesBothWays)
         const auto b = SysEx::encodeValue (v);
         ASSERT_EQ (SysEx::decodeValue (b[0], b[1], b[2]), v);
     }
+
+    // Page and index are 14-bit numbers, low seven bits first.
+    const auto m = SysEx::makeParameterChange (1, 200, 300, 0);
+    EXPECT_EQ ((Bytes { m[7], m[8], m[9], m[10] }), (Bytes { 200 & 0x7F, 200 >> 7, 300 & 0x7F, 300 >> 7 }));
+    const auto top = SysEx::makeParameterChange (1, 16383, 16383, -1);
+    EXPECT_EQ ((Bytes { top[7], top[8], top[9], top[10] }), (Bytes { 0x7F, 0x7F, 0x7F, 0x7F }));
 
     // The format byte stays a data byte whatever the channel.
     EXPECT_EQ (SysEx::formatByte (0), 0x30);
