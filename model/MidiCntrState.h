@@ -89,8 +89,66 @@ public:
 
     static constexpr int editTimerIntervalMs = 250;
 
-    // MIDI input: messages from the synthesizer. Nothing is dispatched yet.
-    void handleIncomingMidiMessage (juce::MidiInput*, const juce::MidiMessage&) override {}
+    //==============================================================================
+    // Receiving from the synthesizer (MidiCntrStateReceive.cpp). The input
+    // callbacks run on the MIDI input thread, one message at a time; every
+    // byte they see is untrusted.
+
+    /** One message of the input port: notes, controllers, pitch bend and
+        program change are handled at once; SysEx is collected in sysexBuffer
+        and dispatched when its F7 arrives. Real-time bytes (clock, active
+        sensing) are dropped wherever they fall. The source is not used. */
+    void handleIncomingMidiMessage (juce::MidiInput* source, const juce::MidiMessage& message) override;
+
+    /** The input reports an incomplete SysEx: whatever sysexBuffer holds is
+        dispatched as it stands (the length tests then reject it). The
+        arguments are not used. */
+    void handlePartialSysexMessage (juce::MidiInput* source, const juce::uint8* data,
+                                    int numBytesSoFar, double timestamp) override;
+
+    /** The SysEx dispatcher, on the function byte (byte 6) and the length:
+        identity reply, current-program dump (0x40), parameter change (0x41)
+        and numbered program dump (0x4C). Anything else is ignored. Reads no
+        byte past the message's end. */
+    void handleSysEx (juce::MemoryBlock message);
+
+    /** A numbered program dump (0x4C, exactly 376 bytes): during a bank
+        receive it goes to its own slot and the next program is requested;
+        otherwise it goes to the current program's slot and the edit buffer.
+        A dump numbered past the bank's 300 programs is dropped in a bank
+        receive. */
+    void receiveProgramDump (const juce::MemoryBlock& message);
+
+    /** A program the editor loaded or pasted (message thread): with toBank
+        into that slot of the working bank (at most one program's bytes; a
+        slot outside the bank stores nothing), else into the edit buffer;
+        then ProgramLoaded(0). The block is emptied. */
+    void storeReceivedProgram (bool toBank, int slot, juce::MemoryBlock& record);
+
+    /** The channel menu: items 1-16 "Channel n", none ticked. */
+    juce::PopupMenu buildChannelMenu() const;
+
+    /** Shows the channel menu at the component (modal) and takes the choice.
+        Message thread. */
+    void showChannelMenu (juce::Component* target);
+
+    /** A choice of the channel menu: 1-16 other than the current channel
+        becomes midiChannel and settings byte 6 and posts ChannelChanged;
+        anything else (0 for a dismissed menu) changes nothing. */
+    void applyChannelChoice (int choice);
+
+    /** A value of the synthesizer's own (a parameter change, volume, pan):
+        like receiveValue, except that a value of the same id still waiting
+        for the host is replaced rather than joined. A knob turned on the
+        synthesizer sends many values before the message thread takes them;
+        replayed one by one, every value but the last would differ from the
+        last one received and be sent back, leaving the synthesizer on a
+        stale value. Any thread. */
+    void receiveSynthValue (int id, int value);
+
+    /** A message of this protocol is at most 376 bytes; a SysEx that grows
+        past this without its F7 is not ours and is thrown away. */
+    static constexpr int maxSysExCollected = 2048;
 
     //==============================================================================
     // MIDI ports and the synthesizer's SysEx messages (MidiCntrStateMidi.cpp)
