@@ -333,7 +333,7 @@ void SimulatedSynth::handleSysEx (const std::vector<juce::uint8>& m)
             {
                 const int raw = field7 (m, 11) | (field7 (m, 12) << 7) | (field7 (m, 13) << 14);
                 applyParameter (field7 (m, 7) | (field7 (m, 8) << 7), field7 (m, 9) | (field7 (m, 10) << 7),
-                                raw >= 0x100000 ? raw - 0x200000 : raw);
+                                raw >= 0x100000 ? raw - 0x200000 : raw, true);
             }
             break;
 
@@ -356,7 +356,7 @@ void SimulatedSynth::handleSysEx (const std::vector<juce::uint8>& m)
     }
 }
 
-void SimulatedSynth::applyParameter (int page, int index, int value)
+void SimulatedSynth::applyParameter (int page, int index, int value, bool heardFromPlugin)
 {
     // Page 8 from index 11 on: the eight arpeggiator step switches.
     if (page == arpPage && index >= firstStepIndex && index < firstStepIndex + stepCount)
@@ -365,7 +365,7 @@ void SimulatedSynth::applyParameter (int page, int index, int value)
         const int bit = 1 << (index - firstStepIndex);
         auto& steps = editBuffer[(size_t) f.offset];
         steps = (juce::uint8) (value != 0 ? (steps | bit) : (steps & ~bit));
-        ++heard.parameterChangesApplied;
+        heard.parameterChangesApplied += heardFromPlugin ? 1 : 0;
         return;
     }
 
@@ -378,7 +378,7 @@ void SimulatedSynth::applyParameter (int page, int index, int value)
     if (f.width == 2)
         editBuffer[(size_t) f.offset + 1] = (juce::uint8) ((value >> 8) & 0xFF);
 
-    ++heard.parameterChangesApplied;
+    heard.parameterChangesApplied += heardFromPlugin ? 1 : 0;
 }
 
 void SimulatedSynth::handleChannelMessage (const juce::uint8* data, int size)
@@ -490,7 +490,7 @@ void SimulatedSynth::turnKnob (int id, int value)
     if (a.page < 0)
         return;
 
-    applyParameter (a.page, a.index, value);
+    applyParameter (a.page, a.index, value, false);
     transmit (parameterChange (channel, a.page, a.index, value));
 }
 

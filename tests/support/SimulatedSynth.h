@@ -76,7 +76,7 @@ public:
         std::array<bool, 128> notesOn {};
         int pitchBend = 8192;
         int bankMsb = 0, bankLsb = 0;
-        int parameterChangesApplied = 0;
+        int parameterChangesApplied = 0;                    // heard from the plug-in, not turned on its panel
     };
 
     Heard getHeard() const;
@@ -133,7 +133,7 @@ private:
     void hear (const juce::uint8* data, int size);
     void handleSysEx (const std::vector<juce::uint8>& m);
     void handleChannelMessage (const juce::uint8* data, int size);
-    void applyParameter (int page, int index, int value);
+    void applyParameter (int page, int index, int value, bool heardFromPlugin);
     void transmit (const std::vector<juce::uint8>& bytes);
     void transmitIdentityReply();
     std::vector<juce::uint8> makeDump (int function, int number, const Record& record) const;
