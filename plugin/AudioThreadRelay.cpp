@@ -10,7 +10,12 @@ namespace karvex
 
 namespace
 {
-    // A safety net only: the audio thread wakes the relay when it commits.
+    // While blocks bring work the relay looks at the ring every millisecond,
+    // so the audio thread never has to wake it (a system call, and a thread
+    // switch it would wait for). After this long without work it sleeps until
+    // the audio thread wakes it; the longer wait is only a safety net.
+    constexpr int pollIntervalMs = 1;
+    constexpr double activeWindowMs = 500.0;
     constexpr int idleWaitMs = 100;
     constexpr int stopTimeoutMs = 4000;
     constexpr int headerBytes = 24;
@@ -30,7 +35,6 @@ AudioThreadRelay::AudioThreadRelay (MidiCntrState& m, int capacityBytes)
     static_assert (sizeof (Header) <= headerBytes, "the ring's records start with a header of fixed size");
 
     ring.allocate ((size_t) fifo.getTotalSize(), true);
-    batch.ensureSize ((size_t) fifo.getTotalSize());
     events.ensureStorageAllocated (fifo.getTotalSize() / headerBytes);
     payloadScratch.allocate ((size_t) fifo.getTotalSize(), true);
     startThread (juce::Thread::Priority::highest);
@@ -123,11 +127,11 @@ void AudioThreadRelay::copyOut (int start1, int size1, int start2, void* destina
 
 void AudioThreadRelay::finishBlock() noexcept
 {
-    if (uncommitted > 0)
-    {
-        fifo.finishedWrite (uncommitted);
-        uncommitted = 0;
-    }
+    if (uncommitted <= 0)
+        return;
+
+    fifo.finishedWrite (uncommitted);
+    uncommitted = 0;
 
     // The relay sets `sleeping` before its last look at the ring and waits
     // only after it, so either it sees what was committed or this wakes it.
@@ -153,9 +157,18 @@ bool AudioThreadRelay::waitUntilIdle (int timeoutMs) const
 
 void AudioThreadRelay::run()
 {
+    double lastWork = nowMs();
+
     while (! threadShouldExit())
     {
-        deliverQueued();
+        if (deliverQueued())
+            lastWork = nowMs();
+
+        if (nowMs() - lastWork < activeWindowMs)
+        {
+            wait (pollIntervalMs);
+            continue;
+        }
 
         sleeping = true;
 
@@ -170,12 +183,18 @@ void AudioThreadRelay::run()
     }
 }
 
-void AudioThreadRelay::deliverQueued()
+bool AudioThreadRelay::deliverQueued()
 {
     busy = true;
-    batchStart = nowMs();
+    bool delivered = false;
 
-    while (! threadShouldExit())
+    // One pass takes the whole blocks committed when it starts, timed from
+    // one reading of the clock; what comes meanwhile waits for the next pass,
+    // so no pass's timing grows stale.
+    passStart = nowMs();
+    int remaining = fifo.getNumReady();
+
+    while (remaining >= headerBytes && ! threadShouldExit())
     {
         int start1 = 0, size1 = 0, start2 = 0, size2 = 0;
         fifo.prepareToRead (headerBytes, start1, size1, start2, size2);
@@ -195,11 +214,14 @@ void AudioThreadRelay::deliverQueued()
             copyOut (start1, size1, start2, payloadScratch.get(), headerBytes, header.size);
 
         fifo.finishedRead (total);
+        remaining -= total;
         deliver (header, payloadScratch.get());
+        delivered = true;
     }
 
-    sendBatch();
+    postEvents();
     busy = false;
+    return delivered;
 }
 
 void AudioThreadRelay::deliver (const Header& header, const juce::uint8* payload)
@@ -208,15 +230,20 @@ void AudioThreadRelay::deliver (const Header& header, const juce::uint8* payload
     {
         case Kind::message:
         {
-            if (header.size <= 0)
+            auto* ports = model.ports.get();
+
+            if (ports == nullptr || header.size <= 0)
                 return;
 
-            // Microseconds from the batch's start: the output's queue times
-            // the whole batch from one reading of the clock, so the messages
-            // leave when they are due and in the order they were queued.
-            const double ahead = juce::jmax (header.time, earliestTime) - batchStart;
+            // Timed from the pass's one reading of the clock: the output's
+            // queue adds its own later reading, so messages due at the same
+            // time keep the order in which they were queued, and each leaves
+            // when it is due (at once when it is late).
+            const double ahead = juce::jmax (header.time, earliestTime) - passStart;
             const auto microseconds = ahead > 0 ? AudioThreadHelpers::roundHalfUp (ahead * 1000.0) : (juce::int64) 0;
-            batch.addEvent (payload, header.size, (int) juce::jmin ((juce::int64) std::numeric_limits<int>::max(), microseconds));
+            ports->sendEventAt (juce::MidiMessage (payload, header.size),
+                                (int) juce::jmin ((juce::int64) std::numeric_limits<int>::max(), microseconds),
+                                0, microsecondsPerSecond);
             return;
         }
 
@@ -225,25 +252,17 @@ void AudioThreadRelay::deliver (const Header& header, const juce::uint8* payload
             return;
 
         case Kind::programSelection:
-            // What came before it goes first; its own messages leave now.
-            sendBatch();
+            // The events before it are posted first; its own messages leave
+            // now, and nothing after it may leave earlier.
+            postEvents();
             model.selectProgram (header.value, true, true);
             earliestTime = nowMs();
-            batchStart = earliestTime;
             return;
     }
 }
 
-void AudioThreadRelay::sendBatch()
+void AudioThreadRelay::postEvents()
 {
-    if (! batch.isEmpty())
-    {
-        if (auto* ports = model.ports.get())
-            ports->sendBufferDelayed (batch, 0, microsecondsPerSecond);
-
-        batch.clear();
-    }
-
     for (auto code : events)
         model.postEvent (code);
 

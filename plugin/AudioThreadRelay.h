@@ -2,7 +2,7 @@
 
 #include "model/EventCode.h"
 
-#include <juce_audio_basics/juce_audio_basics.h>
+#include <juce_core/juce_core.h>
 
 #include <atomic>
 
@@ -47,10 +47,10 @@ public:
     bool pushProgramSelection (int index) noexcept;
 
     /** Makes everything pushed since the last call visible to the relay at
-        once, so that a block's messages are always timed together, and wakes
-        the relay if it sleeps. Call once after a block's pushes. Touches the
-        thread's wake-up only when it is idle, so a busy relay costs the audio
-        thread no lock at all. */
+        once, so that a block's messages are always timed together. Call once
+        after a block's pushes. While MIDI keeps coming the relay looks every
+        millisecond by itself; only the first block after a quiet spell wakes
+        it, so in steady state the audio thread makes no system call here. */
     void finishBlock() noexcept;
 
     //==============================================================================
@@ -80,9 +80,9 @@ private:
     void copyIn (int start1, int size1, int start2, const void* source, int offset, int size) noexcept;
     void copyOut (int start1, int size1, int start2, void* destination, int offset, int size) const noexcept;
     void run() override;
-    void deliverQueued();
+    bool deliverQueued();
     void deliver (const Header& header, const juce::uint8* payload);
-    void sendBatch();
+    void postEvents();
 
     MidiCntrState& model;
     juce::AbstractFifo fifo;
@@ -92,11 +92,9 @@ private:
     std::atomic<int> dropped { 0 };
     std::atomic<bool> sleeping { false }, busy { false };
 
-    // Relay thread. The messages of one pass go to the output as one buffer
-    // timed from one moment, so messages due at the same time keep their
-    // order; the events wait until the messages are queued.
-    juce::MidiBuffer batch;
-    double batchStart = 0;
+    // Relay thread: the clock reading that times a pass's messages, and the
+    // events, posted once the pass's messages are queued.
+    double passStart = 0;
     juce::Array<EventCode::Code> events;
 
     // No message is queued to leave before the messages a program selection

@@ -127,10 +127,22 @@ void MidiClockGenerator::process (const juce::AudioPlayHead::CurrentPositionInfo
     const bool looping = usableTempo && position.isLooping && position.ppqLoopStart != position.ppqLoopEnd;
     const bool ticks = canTick && enabled.load (std::memory_order_relaxed);
 
+    // The first sample of the block whose index from the song's start is a
+    // whole multiple of m, then every m samples: the same samples as testing
+    // each one's remainder, without a division per sample.
+    juce::int64 nextTick = -1;
+
+    if (ticks)
+    {
+        const auto remainder = ((s0 % m) + m) % m;
+        nextTick = remainder == 0 ? 0 : m - remainder;
+    }
+
+    double f = p;
+
     for (int i = 0; i < numSamples; ++i)
     {
-        const double f = p + i * q;
-        lastPosition = f;
+        f = p + i * q;
 
         if (f >= nextSixteenth)
         {
@@ -152,9 +164,15 @@ void MidiClockGenerator::process (const juce::AudioPlayHead::CurrentPositionInfo
             }
         }
 
-        if (ticks && (s0 + i) % m == 0)
+        if (i == nextTick)
+        {
             out.addEvent (timingClock, i);
+            nextTick += m;
+        }
     }
+
+    if (numSamples > 0)
+        lastPosition = f;
 
     running = true;
 }
