@@ -179,8 +179,10 @@ public:
         parameter change, 1001 and 1002 as controllers 7 and 10. A value that
         equals the one last received from the synthesizer is not echoed back
         (and the mark is cleared). "STEPS" (232) goes out as one step switch
-        per step. A delay above 0 holds the message back that many ms. */
-    void sendParameterChange (int id, int value, int delayMs = 0, double rate = 0.0);
+        per step that differs from previousValue, or per step when the
+        previous mask is not known (negative). A delay above 0 holds the
+        message back that many ms. */
+    void sendParameterChange (int id, int value, int delayMs = 0, double rate = 0.0, int previousValue = -1);
 
     /** Sends the switch of one arpeggiator step (0-7) on or off, at once. */
     void buildParameterChange (int step, int state);

@@ -191,9 +191,8 @@ void MidiCntrState::savePortSettings()
 //==============================================================================
 // Messages to the synthesizer
 
-void MidiCntrState::sendParameterChange (int id, int value, int delayMs, double rate)
+void MidiCntrState::sendParameterChange (int id, int value, int delayMs, double rate, int previousValue)
 {
-
     if (id < 0 || id >= ParameterTable::numRows)
         return;
 
@@ -219,7 +218,7 @@ void MidiCntrState::sendParameterChange (int id, int value, int delayMs, double 
     // at the first switch's address would only set step 0.
     if (id == ParameterTable::idSteps)
     {
-        sendStepSwitches (-1, value, delayMs, rate);
+        sendStepSwitches (previousValue, value, delayMs, rate);
         return;
     }
 

@@ -155,15 +155,16 @@ void KarvexAudioProcessor::setParameter (int index, float newValue)
         return;
     }
 
+    const int previous = table.value[(size_t) id];
     table.setValue (id, v);
 
     if (variant == BuildVariant::control)
-        routeControlParameter (id, v);
+        routeControlParameter (id, v, previous);
     else
-        routeInstrumentParameter (id, v);
+        routeInstrumentParameter (id, v, previous);
 }
 
-void KarvexAudioProcessor::routeInstrumentParameter (int id, int value)
+void KarvexAudioProcessor::routeInstrumentParameter (int id, int value, int previousValue)
 {
     auto* ports = model.ports.get();
     const int channel = model.midiChannel;
@@ -177,7 +178,8 @@ void KarvexAudioProcessor::routeInstrumentParameter (int id, int value)
 
     if (id < ParameterTable::numProgramParameters || id == ParameterTable::idVolume || id == ParameterTable::idPan)
     {
-        model.sendParameterChange (id, value, model.getLatencyDelay(), model.sampleRate);
+        // The previous value lets "STEPS" go out as one switch per changed step.
+        model.sendParameterChange (id, value, model.getLatencyDelay(), model.sampleRate, previousValue);
         model.postEvent (EventCode::make (EventCode::ParameterChanged, (juce::uint32) id));
         return;
     }

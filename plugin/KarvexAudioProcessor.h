@@ -109,8 +109,8 @@ public:
 private:
     /** What a stored value does beyond being stored: send it to the
         synthesizer and announce it. The instrument and control builds differ. */
-    void routeInstrumentParameter (int id, int value);
-    void routeControlParameter (int id, int value);
+    void routeInstrumentParameter (int id, int value, int previousValue);
+    void routeControlParameter (int id, int value, int previousValue);
 
     void restoreProgramChunk (const juce::uint8* data, size_t size);
 

@@ -104,6 +104,18 @@ TEST_P (ProcessorSends, ControllersPressureAndBendOnlyFromTheInstrument)
     }
 }
 
+TEST_P (ProcessorSends, StepsAutomationSendsOneSwitchPerChangedStep)
+{
+    const int before = processor->model.parameterTable.value[232];
+    const int after = before ^ 0x81;          // the first and the last step flip
+    processor->setParameter (226, (float) after / 255.0f);
+    const auto heard = heardSoFar (2);
+
+    EXPECT_EQ (processor->model.parameterTable.value[232].get(), after);
+    EXPECT_EQ (heard.parameterChangesApplied, 2);
+    EXPECT_EQ (synth.getFieldBits (232) & 0x81, after & 0x81);
+}
+
 TEST_P (ProcessorSends, ProgramNumberSelectsOnTheSynthesizer)
 {
     processor->setParameter (0, 1.0f);

@@ -6,7 +6,7 @@
 namespace karvex
 {
 
-void KarvexAudioProcessor::routeControlParameter (int id, int value)
+void KarvexAudioProcessor::routeControlParameter (int id, int value, int previousValue)
 {
     if (id >= ParameterTable::idFirstController)
         return;
@@ -19,7 +19,7 @@ void KarvexAudioProcessor::routeControlParameter (int id, int value)
     }
 
     if (id < ParameterTable::numProgramParameters || id == ParameterTable::idVolume || id == ParameterTable::idPan)
-        model.sendParameterChange (id, value, 0, model.sampleRate);
+        model.sendParameterChange (id, value, 0, model.sampleRate, previousValue);
 
     model.postEvent (EventCode::make (EventCode::ParameterChanged, (juce::uint32) id));
 }
