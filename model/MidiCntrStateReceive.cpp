@@ -52,7 +52,6 @@ namespace
     {
         return i >= 0 && (size_t) i < m.getSize() ? (int) static_cast<const juce::uint8*> (m.getData())[i] : 0;
     }
-
 }
 
 //==============================================================================
@@ -152,25 +151,27 @@ void MidiCntrState::handleIncomingMidiMessage (juce::MidiInput*, const juce::Mid
         return;     // nothing is being collected
     }
 
-    // Append, leaving out real-time bytes that fell inside the message.
-    const auto before = sysexBuffer.getSize();
-    sysexBuffer.setSize (before + (size_t) size);
-    auto* out = static_cast<juce::uint8*> (sysexBuffer.getData()) + before;
+    // Append, leaving out real-time bytes that fell inside the message. What
+    // would grow past the cap is not a message of ours: it is dropped, with
+    // every piece of it still to come (they find nothing to continue).
     size_t kept = 0;
-
     for (int i = 0; i < size; ++i)
-        if (data[i] < firstRealTime)
-            out[kept++] = data[i];
+        kept += data[i] < firstRealTime ? 1 : 0;
 
-    sysexBuffer.setSize (before + kept);
+    const auto before = sysexBuffer.getSize();
 
-    if (sysexBuffer.getSize() > (size_t) maxSysExCollected)
+    if (before + kept > (size_t) maxSysExCollected)
     {
-        // Not a message of ours: drop it, and every piece of it still to come
-        // (the pieces find nothing to continue).
         sysexBuffer.reset();
         return;
     }
+
+    sysexBuffer.setSize (before + kept);
+    auto* out = static_cast<juce::uint8*> (sysexBuffer.getData()) + before;
+
+    for (int i = 0; i < size; ++i)
+        if (data[i] < firstRealTime)
+            *out++ = data[i];
 
     const auto* collected = static_cast<const juce::uint8*> (sysexBuffer.getData());
     const auto collectedSize = sysexBuffer.getSize();
