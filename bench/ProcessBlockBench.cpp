@@ -24,8 +24,14 @@
 // Counting allocator hook (this program only). Every malloc-family call of the
 // process is counted; those made while the audio thread is inside the
 // callback also count for it. glibc lets a program put its own malloc in
-// front of the library's and reach the library's through __libc_malloc.
-#if defined(__GLIBC__)
+// front of the library's and reach the library's through __libc_malloc; with
+// a sanitizer (which has its own allocator) or another C library nothing is
+// counted and the counters are left out.
+#if defined(__GLIBC__) && ! defined(__SANITIZE_ADDRESS__) && ! defined(__SANITIZE_THREAD__)
+ #define KARVEX_COUNT_ALLOCATIONS 1
+#endif
+
+#if defined (KARVEX_COUNT_ALLOCATIONS)
 #include <cerrno>
 #include <malloc.h>
 

@@ -221,7 +221,7 @@ public:
         the synthesizer's waiting notes into it. With a relay, the sends, the
         editor's events and program selection go through it and the audio
         thread neither sends, posts nor waits; without one they happen here. */
-    void forwardHostMidi (juce::MidiBuffer& hostMidi, int numSamples, int sampleRate,
+    void forwardHostMidi (juce::MidiBuffer& hostMidi, int numSamples, int rate,
                           AudioThreadRelay* relay = nullptr);
 
     /** What one message of the host's MIDI does inside the model: bank number,
