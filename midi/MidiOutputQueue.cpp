@@ -14,10 +14,20 @@ namespace
     double nowMs() noexcept   { return juce::Time::getMillisecondCounterHiRes(); }
 }
 
+MidiOutputQueue::Pending::Pending (double when, const juce::uint8* bytes, int numBytes, int pieces)
+    : time (when), size (numBytes), pieceSize (pieces)
+{
+    if (numBytes <= inlineBytes)
+        std::copy (bytes, bytes + numBytes, small.begin());
+    else
+        large.replaceAll (bytes, (size_t) numBytes);
+}
+
 MidiOutputQueue::MidiOutputQueue (std::unique_ptr<MidiOutputDevice> d)
     : juce::Thread ("Karvex MIDI out"), device (std::move (d))
 {
     jassert (device != nullptr);
+    pending.reserve (reservedPending);
     startThread (juce::Thread::Priority::high);
 }
 
@@ -41,7 +51,7 @@ void MidiOutputQueue::sendBytesAt (const juce::uint8* data, int size, double tim
     if (data == nullptr || size <= 0)
         return;
 
-    queue ({ time, juce::MemoryBlock (data, (size_t) size), 0 });
+    queue (Pending (time, data, size, 0));
 }
 
 void MidiOutputQueue::sendInPieces (const juce::uint8* data, int size, int pieceSize)
@@ -49,7 +59,7 @@ void MidiOutputQueue::sendInPieces (const juce::uint8* data, int size, int piece
     if (data == nullptr || size <= 0)
         return;
 
-    queue ({ nowMs(), juce::MemoryBlock (data, (size_t) size), juce::jmax (1, pieceSize) });
+    queue (Pending (nowMs(), data, size, juce::jmax (1, pieceSize)));
 }
 
 void MidiOutputQueue::queue (Pending&& p)
@@ -115,7 +125,7 @@ void MidiOutputQueue::run()
                 else
                 {
                     next = std::move (pending.front());
-                    pending.pop_front();
+                    pending.erase (pending.begin());
                     haveNext = true;
                     ++writing;
                 }
@@ -143,8 +153,8 @@ void MidiOutputQueue::run()
 
 void MidiOutputQueue::write (const Pending& p)
 {
-    const auto* bytes = static_cast<const juce::uint8*> (p.bytes.getData());
-    const int size = (int) p.bytes.getSize();
+    const auto* bytes = p.data();
+    const int size = p.size;
 
     if (p.pieceSize <= 0)
     {

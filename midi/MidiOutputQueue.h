@@ -2,7 +2,8 @@
 
 #include "midi/MidiBackend.h"
 
-#include <deque>
+#include <array>
+#include <vector>
 
 namespace karvex
 {
@@ -43,10 +44,22 @@ public:
     int getNumPending() const;
 
 private:
+    // Channel messages and parameter changes (the audio thread's sends) fit
+    // inline, so queuing them allocates nothing; only long SysEx goes to the heap.
+    static constexpr int inlineBytes = 24;
+    static constexpr size_t reservedPending = 4096;
+
     struct Pending
     {
+        Pending() = default;
+        Pending (double when, const juce::uint8* data, int numBytes, int pieces);
+
+        const juce::uint8* data() const noexcept   { return size <= inlineBytes ? small.data() : static_cast<const juce::uint8*> (large.getData()); }
+
         double time = 0;
-        juce::MemoryBlock bytes;
+        std::array<juce::uint8, inlineBytes> small {};
+        juce::MemoryBlock large;
+        int size = 0;
         int pieceSize = 0;          // 0: one write of all bytes
     };
 
@@ -56,7 +69,7 @@ private:
 
     std::unique_ptr<MidiOutputDevice> device;
     juce::CriticalSection lock;
-    std::deque<Pending> pending;    // sorted by time, earliest first
+    std::vector<Pending> pending;   // sorted by time, earliest first; room reserved up front
     int writing = 0;
 
     JUCE_DECLARE_NON_COPYABLE (MidiOutputQueue)
