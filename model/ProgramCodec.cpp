@@ -132,8 +132,11 @@ std::vector<juce::uint8> ParameterTable::encodeProgram() const
 
         if (id >= firstBandId && id <= lastBandId)
         {
-            record[offset]     = (juce::uint8) (v % 256);
-            record[offset + 1] = (juce::uint8) (v / 256);
+            // Little-endian two's complement, as decoding reads it back: a
+            // value below zero (only a damaged record gives one) keeps its
+            // bytes, where % and / would change them on every save.
+            record[offset]     = (juce::uint8) (v & 0xff);
+            record[offset + 1] = (juce::uint8) ((v >> 8) & 0xff);
         }
         else if (id == idTempo)
         {
