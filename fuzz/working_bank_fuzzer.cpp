@@ -1,0 +1,15 @@
+// libFuzzer target: the working-bank file, read by the model's start-up and
+// shown by the processor.
+#include "fuzz/WorkingBankTarget.h"
+
+extern "C" int LLVMFuzzerInitialize (int*, char***)
+{
+    karvex::fuzz::setUpFuzzerProcess();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
+{
+    karvex::fuzz::deliverPendingMessages();
+    return karvex::fuzz::reportVerdict (karvex::fuzz::runWorkingBankInput (data, size));
+}
