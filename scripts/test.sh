@@ -35,7 +35,21 @@ run_ctest 2>&1 | tee "$LOG"
 status=${PIPESTATUS[0]}
 set -e
 
+# The suite once more in the sanitizer builds (scripts/test-sanitizers.sh);
+# KARVEX_SANITIZERS=0 leaves them out of a local run.
+sanitizers=""
+if [ "${KARVEX_SANITIZERS:-1}" != 0 ]; then
+  set +e
+  ./scripts/test-sanitizers.sh 2>&1 | tee "$BUILD_DIR/sanitizers.log"
+  sanitizer_status=${PIPESTATUS[0]}
+  set -e
+  # Its own last line counts its tests; say so when it ended without one.
+  grep -qE '^sanitizers: ' "$BUILD_DIR/sanitizers.log" || sanitizers="sanitizers: did not finish"
+  if [ "$sanitizer_status" -ne 0 ] && [ "$status" -eq 0 ]; then status=$sanitizer_status; fi
+fi
+
 summary=$(grep -E '[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$LOG" | tail -n 1 || true)
+[ -n "$sanitizers" ] && echo "$sanitizers"
 if [ -n "$summary" ]; then
   failed=$(echo "$summary" | sed -E 's/.* ([0-9]+) tests? failed out of ([0-9]+).*/\1/')
   total=$(echo "$summary" | sed -E 's/.* failed out of ([0-9]+).*/\1/')

@@ -1,0 +1,142 @@
+#!/usr/bin/env bash
+# The test suite once more under the sanitizers, each in a build folder of its
+# own. Our code (the library, the tests and the bundles) is instrumented;
+# JUCE's modules are compiled once per folder into their static library, as in
+# the normal build (instrumented too for ThreadSanitizer, which must see every
+# access to judge a race):
+#
+#   asan  AddressSanitizer + UndefinedBehaviorSanitizer (with leak checks):
+#         every unit test and every host-level test, the bundles included.
+#   tsan  ThreadSanitizer: every test as well (KARVEX_TSAN_TESTS, a ctest
+#         regex, narrows it; the concurrency tests are those whose names
+#         contain "Thread", "Concurr" or "Stress").
+#
+# Any report ends the test that made it, which then fails. The last line says
+# how many passed and failed; the exit status is non-zero on any failure.
+#
+#   ./scripts/test-sanitizers.sh [asan] [tsan]     (default: both)
+#
+#   KARVEX_ASAN_BUILD_DIR  (default build-asan)
+#   KARVEX_TSAN_BUILD_DIR  (default build-tsan)
+#   KARVEX_TSAN_TESTS      (default: every test; e.g. "Thread|Concurr|Stress")
+set -euo pipefail
+cd "$(dirname "$0")/.."
+ROOT=$(pwd)
+
+configs=("$@")
+[ ${#configs[@]} -eq 0 ] && configs=(asan tsan)
+
+ASAN_DIR=${KARVEX_ASAN_BUILD_DIR:-build-asan}
+TSAN_DIR=${KARVEX_TSAN_BUILD_DIR:-build-tsan}
+TSAN_TESTS=${KARVEX_TSAN_TESTS:-.}
+SANITIZER_DIR="$ROOT/tests/sanitizers"
+JOBS=$(nproc)
+
+# Optimised as the release is, with line tables for the reports, and without
+# the tools and benchmarks, which the suite does not run. The sanitizer flags
+# go on our own targets (tests/sanitizers/InstrumentOurCode.cmake); JUCE's
+# library is compiled once per build folder, instrumented only where asked.
+configure() {
+  local dir=$1 flags=$2 link=$3 juce=$4
+  cmake -S . -B "$dir" -G Ninja \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" \
+    "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" \
+    -DKARVEX_BUILD_TESTS=ON -DKARVEX_BUILD_TOOLS=OFF -DKARVEX_BUILD_BENCHMARKS=OFF \
+    -DCMAKE_C_FLAGS= -DCMAKE_CXX_FLAGS= \
+    "-DCMAKE_PROJECT_INCLUDE=$SANITIZER_DIR/InstrumentOurCode.cmake" \
+    "-DKARVEX_SANITIZER_FLAGS=$flags" "-DKARVEX_SANITIZE_JUCE=$juce" \
+    "-DCMAKE_EXE_LINKER_FLAGS=$link" "-DCMAKE_SHARED_LINKER_FLAGS=$link" \
+    "-DCMAKE_MODULE_LINKER_FLAGS=$link" >/dev/null
+}
+
+# Rendering and window tests want a display: start a virtual one of our own
+# when there is none (and stop it afterwards).
+XVFB_PID=""
+stop_xvfb() { if [ -n "$XVFB_PID" ]; then kill "$XVFB_PID" 2>/dev/null || true; wait "$XVFB_PID" 2>/dev/null || true; fi; }
+trap stop_xvfb EXIT
+if [ -z "${DISPLAY:-}" ] && command -v Xvfb >/dev/null; then
+  for n in $(seq 121 150); do
+    [ -e "/tmp/.X$n-lock" ] && continue
+    Xvfb ":$n" -screen 0 1920x1200x24 -nolisten tcp >/dev/null 2>&1 &
+    XVFB_PID=$!
+    sleep 1
+    if kill -0 "$XVFB_PID" 2>/dev/null; then export DISPLAY=":$n"; break; fi
+    XVFB_PID=""
+  done
+fi
+
+total_passed=0
+total_failed=0
+status=0
+summaries=()
+
+# Runs ctest in a build folder and adds its counts to the totals.
+run_tests() {
+  local name=$1 dir=$2; shift 2
+  local log="$dir/ctest-sanitizer.log" rc
+  set +e
+  ctest --test-dir "$dir" --output-on-failure -j "$JOBS" --timeout 900 "$@" 2>&1 | tee "$log"
+  rc=${PIPESTATUS[0]}
+  set -e
+  local summary passed=0 failed=0
+  summary=$(grep -E '[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -n 1 || true)
+  if [ -n "$summary" ]; then
+    failed=$(echo "$summary" | sed -E 's/.* ([0-9]+) tests? failed out of ([0-9]+).*/\1/')
+    passed=$(( $(echo "$summary" | sed -E 's/.* failed out of ([0-9]+).*/\1/') - failed ))
+  elif [ "$rc" -ne 0 ]; then
+    failed=1
+  fi
+  if [ "$rc" -ne 0 ] && [ "$failed" -eq 0 ]; then failed=1; fi
+  [ "$rc" -ne 0 ] && status=1
+  total_passed=$((total_passed + passed))
+  total_failed=$((total_failed + failed))
+  summaries+=("$name: $passed passed, $failed failed")
+}
+
+build_failed() {
+  echo "=== $1: the build failed" >&2
+  status=1
+  total_failed=$((total_failed + 1))
+  summaries+=("$1: build failed")
+}
+
+for config in "${configs[@]}"; do
+  start=$(date +%s)
+  case "$config" in
+    asan)
+      echo "=== AddressSanitizer + UndefinedBehaviorSanitizer ($ASAN_DIR)"
+      if configure "$ASAN_DIR" "-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer" \
+                   "-fsanitize=address,undefined" OFF &&
+         cmake --build "$ASAN_DIR" --target karvex_tests karvex_host_tests; then
+        echo "=== asan: built in $(( $(date +%s) - start )) s"
+        ASAN_OPTIONS="halt_on_error=1:abort_on_error=0:detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1" \
+        LSAN_OPTIONS="suppressions=$SANITIZER_DIR/lsan.supp:print_suppressions=0" \
+        UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1" \
+          run_tests asan "$ASAN_DIR"
+      else
+        build_failed asan
+      fi
+      ;;
+    tsan)
+      echo "=== ThreadSanitizer ($TSAN_DIR): tests matching \"$TSAN_TESTS\""
+      if configure "$TSAN_DIR" "-fsanitize=thread" "-fsanitize=thread" ON &&
+         cmake --build "$TSAN_DIR" --target karvex_tests karvex_host_tests; then
+        echo "=== tsan: built in $(( $(date +%s) - start )) s"
+        TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$SANITIZER_DIR/tsan.supp:print_suppressions=0" \
+          run_tests tsan "$TSAN_DIR" -R "$TSAN_TESTS"
+      else
+        build_failed tsan
+      fi
+      ;;
+    *)
+      echo "unknown configuration: $config (asan or tsan)" >&2
+      exit 2
+      ;;
+  esac
+  echo "=== $config: $(( $(date +%s) - start )) s"
+done
+
+printf '=== %s\n' "${summaries[@]}"
+echo "sanitizers: $total_passed passed, $total_failed failed"
+exit "$status"
