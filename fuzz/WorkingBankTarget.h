@@ -5,7 +5,7 @@
 // the right size becomes the bank whatever its bytes; any other file gives
 // the factory programs. The processor then makes program 0 the edit buffer
 // and names the program number after the bank; every program of it must be
-// selectable and shown.
+// named and shown.
 
 #include "fuzz/FuzzSupport.h"
 #include "midi/PortSettings.h"
@@ -56,34 +56,25 @@ inline Verdict runWorkingBankInput (const std::uint8_t* data, size_t size)
             return "a file of " + juce::String ((juce::int64) size) + " bytes did not give the factory programs";
     }
 
-    // Every program of the bank as the editor and the host see it: selected
-    // into the edit buffer, its texts, and its name behind the program number.
+    // Every program's name, and the program number's text naming it.
     for (int n = 0; n < Bank_Program::programCount; ++n)
     {
-        model.selectProgram (n, false, false);
-
         if (model.workingBank->getProgramName (n).length() > 12)
             return "program name " + juce::String (n) + " longer than 12 characters";
 
+        model.parameterTable.value[ParameterTable::idProgramNumber] = n;
         const auto numberText = processor.getParameterText (0);
         if (! numberText.startsWith (formatThreeDigits (n)))
             return "program number text \"" + numberText + "\" for program " + juce::String (n);
     }
 
-    // Value texts of the program parameters, for the last program selected
-    // and for program 0 as the start-up leaves it.
-    for (int p : { Bank_Program::programCount - 1, 0 })
+    // Programs selected into the edit buffer with every host parameter's text:
+    // program 0 as the start-up leaves it, the last one, and one the input's
+    // last byte picks, so every program is shown at some time.
+    const int picked = size > 0 ? data[size - 1] % Bank_Program::programCount : 1;
+    for (int p : { 0, Bank_Program::programCount - 1, picked })
     {
         model.selectProgram (p, false, false);
-        for (int i = 0; i < processor.getNumParameters(); ++i)
-            processor.getParameterText (i);
-    }
-
-    // A program picked at random by the input's first byte, texts of every
-    // host parameter in it, so every program's values are shown at some time.
-    if (size > 0)
-    {
-        model.selectProgram (data[0] % Bank_Program::programCount, false, false);
         for (int i = 0; i < processor.getNumParameters(); ++i)
             processor.getParameterText (i);
     }

@@ -7,6 +7,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <random>
 #include <thread>
@@ -32,10 +33,11 @@ constexpr int bankByteSizeField = vstwBlockSize + 4;     // bank size less 8 byt
 constexpr int chunkSizeField = vstwBlockSize + 156;      // chunk size, big-endian
 constexpr int bankChunkSize = 95141;
 
-// JUCE's reader of that framing trusts the lengths inside it: given a stream
-// that ends inside the 176 bytes of framing (4 to 175 bytes) it reads past
-// the stream's end before our plug-in sees anything. Those lengths are not
-// restored here; every other length is.
+// JUCE's reader of that framing (its VST3 wrapper, compiled into each bundle)
+// trusts the lengths inside it: a stream that ends inside the framing, 4 to
+// 171 bytes long, gives it a negative chunk size and it reads far outside the
+// stream, which crashes the host before our plug-in sees anything. Those
+// lengths (up to the framing's 175) are not restored here; every other is.
 constexpr int firstUntrustedLength = 4;
 
 class Host
@@ -171,6 +173,14 @@ std::vector<std::pair<juce::String, juce::MemoryBlock>> damagedStreams (const ju
         streams.emplace_back ("chunk with changed bytes " + juce::String (i), withChunk (component, damaged, true));
     }
 
+    // Framing whose chunk size disagrees with the chunk that follows.
+    for (juce::uint32 claimed : { 0u, 24u, 344u, (juce::uint32) bankChunkSize / 2, (juce::uint32) bankChunkSize + 1000, 0x7FFFFFFFu })
+    {
+        auto b = withChunk (component, chunk, true);
+        putBigEndian (b, chunkSizeField, claimed);
+        streams.emplace_back ("framing claims a chunk of " + juce::String ((juce::int64) claimed), b);
+    }
+
     // The whole stream cut short where the framing reader stays inside it.
     for (size_t cut : { (size_t) 0, (size_t) 1, (size_t) (firstUntrustedLength - 1), (size_t) framingSize,
                         (size_t) framingSize + 1, (size_t) framingSize + 24, (size_t) framingSize + 94824,
@@ -293,8 +303,10 @@ TEST_P (HostStress, AutomationFromOneThreadWhileAnotherProcesses)
         {
             auto* p = params[(int) (rng() % (unsigned) params.size())];
             p->setValue ((float) (rng() % 1001) / 1000.0f);
-            if (changesDone.fetch_add (1) % 64 == 0)
-                std::this_thread::yield();
+
+            // Bursts of changes, many per block, with a breath between them.
+            if (changesDone.fetch_add (1) % 32 == 31)
+                std::this_thread::sleep_for (std::chrono::microseconds (100));
         }
     });
 
