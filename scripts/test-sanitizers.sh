@@ -52,19 +52,8 @@ configure() {
 
 # Rendering and window tests want a display: start a virtual one of our own
 # when there is none (and stop it afterwards).
-XVFB_PID=""
-stop_xvfb() { if [ -n "$XVFB_PID" ]; then kill "$XVFB_PID" 2>/dev/null || true; wait "$XVFB_PID" 2>/dev/null || true; fi; }
-trap stop_xvfb EXIT
-if [ -z "${DISPLAY:-}" ] && command -v Xvfb >/dev/null; then
-  for n in $(seq 121 150); do
-    [ -e "/tmp/.X$n-lock" ] && continue
-    Xvfb ":$n" -screen 0 1920x1200x24 -nolisten tcp >/dev/null 2>&1 &
-    XVFB_PID=$!
-    sleep 1
-    if kill -0 "$XVFB_PID" 2>/dev/null; then export DISPLAY=":$n"; break; fi
-    XVFB_PID=""
-  done
-fi
+. scripts/virtual-display.sh
+start_virtual_display 121 150
 
 total_passed=0
 total_failed=0

@@ -16,19 +16,8 @@ run_ctest() { ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$JOBS" --tim
 
 # Rendering and window tests want a display: start a virtual one of our own
 # when there is none (and stop it afterwards).
-XVFB_PID=""
-stop_xvfb() { if [ -n "$XVFB_PID" ]; then kill "$XVFB_PID" 2>/dev/null || true; wait "$XVFB_PID" 2>/dev/null || true; fi; }
-trap stop_xvfb EXIT
-if [ -z "${DISPLAY:-}" ] && command -v Xvfb >/dev/null; then
-  for n in $(seq 90 120); do
-    [ -e "/tmp/.X$n-lock" ] && continue
-    Xvfb ":$n" -screen 0 1920x1200x24 -nolisten tcp >/dev/null 2>&1 &
-    XVFB_PID=$!
-    sleep 1
-    if kill -0 "$XVFB_PID" 2>/dev/null; then export DISPLAY=":$n"; break; fi
-    XVFB_PID=""
-  done
-fi
+. scripts/virtual-display.sh
+start_virtual_display 90 120
 
 set +e
 run_ctest 2>&1 | tee "$LOG"
