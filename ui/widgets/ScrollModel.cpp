@@ -183,4 +183,44 @@ void ScrollModel::paintScrollBar (juce::Graphics& g, juce::Colour backgroundColo
                  0, 0, thumbSourceWidth, thumbSourceHeight);
 }
 
+//==============================================================================
+void ScrollModel::handleRowsMouseDown (juce::Component& widget, const juce::MouseEvent& e)
+{
+    const auto press = beginPress (e.x, e.y, e.mods.isRightButtonDown());
+    widget.grabKeyboardFocus();
+
+    if (! press.inRowArea)
+        return;
+
+    if (press.row >= 0)
+        selectAndReport (press.row);
+
+    widget.repaint();
+
+    if (press.rightClickAction != 0)
+        reportAction (press.rightClickAction);
+}
+
+void ScrollModel::handleRowsMouseDrag (juce::Component& widget, const juce::MouseEvent& e)
+{
+    if (thumbDragActive)
+    {
+        if (dragThumbTo (e.y, widget.getHeight()))
+            widget.repaint();
+    }
+    else if (listDragActive)
+    {
+        setFirstVisibleRow (e.y);
+    }
+}
+
+void ScrollModel::handleRowsMouseWheel (juce::Component& widget, const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
+{
+    if (e.y >= 0)
+    {
+        applyScrollTo (scrollPosition + getWheelStep (wheel.deltaY));
+        widget.repaint();
+    }
+}
+
 } // namespace karvex

@@ -126,6 +126,19 @@ public:
     juce::Array<int> columnWidths;
     bool listDragActive = false, thumbDragActive = false;
 
+protected:
+    /** The mouse handling the grid and the list share, called from their
+        mouse overrides with the widget itself. A right-click is reported as
+        the press's last step: its listener may delete the widget. */
+    void handleRowsMouseDown (juce::Component& widget, const juce::MouseEvent& e);
+    void handleRowsMouseDrag (juce::Component& widget, const juce::MouseEvent& e);
+    void handleRowsMouseWheel (juce::Component& widget, const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel);
+
+    /** What the shared handling asks of the widget: select a row and tell its
+        listeners, and report a right-click code through its `action`. */
+    virtual void selectAndReport (int row) = 0;
+    virtual void reportAction (int code) = 0;
+
 private:
     /** A first visible row limited to the rows, to the last full page and to 0. */
     int limitFirstRow (int row) const noexcept;

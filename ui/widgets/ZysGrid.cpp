@@ -84,17 +84,6 @@ namespace
         const auto position = (size_t) program * (size_t) Bank_Program::programSize + (size_t) offset;
         return position < size ? bank->data[position] : 0;
     }
-
-    juce::String threeDigits (int n)
-    {
-        if (n < 10)
-            return "00" + juce::String (n);
-
-        if (n < 100)
-            return "0" + juce::String (n);
-
-        return juce::String (n);
-    }
 }
 
 //==============================================================================
@@ -208,42 +197,23 @@ void ZysGrid::sendGridChanged()
 //==============================================================================
 void ZysGrid::mouseDown (const juce::MouseEvent& e)
 {
-    const auto press = beginPress (e.x, e.y, e.mods.isRightButtonDown());
-    grabKeyboardFocus();
-
-    if (! press.inRowArea)
-        return;
-
-    if (press.row >= 0)
-        selectAndReport (press.row);
-
-    repaint();
-
-    // Reporting the right-click is the last step: its listener may delete the grid.
-    if (press.rightClickAction != 0)
-    {
-        action = press.rightClickAction;
-        sendGridChanged();
-    }
+    handleRowsMouseDown (*this, e);
 }
 
 void ZysGrid::mouseDrag (const juce::MouseEvent& e)
 {
-    if (thumbDragActive)
-    {
-        if (dragThumbTo (e.y, getHeight()))
-            repaint();
-    }
-    else if (listDragActive)
-    {
-        setFirstVisibleRow (e.y);
-    }
+    handleRowsMouseDrag (*this, e);
 }
 
 void ZysGrid::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
 {
-    if (e.y >= 0)
-        scrollTo (scrollPosition + getWheelStep (wheel.deltaY));
+    handleRowsMouseWheel (*this, e, wheel);
+}
+
+void ZysGrid::reportAction (int code)
+{
+    action = code;
+    sendGridChanged();
 }
 
 void ZysGrid::resized()
@@ -255,7 +225,7 @@ void ZysGrid::resized()
 juce::String ZysGrid::formatRowNumber (int row) const
 {
     const auto n = (row >= 0 && row < rows.size()) ? rows.getUnchecked (row) + 1 : 1;
-    return threeDigits (n);
+    return formatThreeDigits (n);
 }
 
 ZysGrid::RowTexts ZysGrid::getRowTexts (int row) const

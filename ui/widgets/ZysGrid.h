@@ -126,7 +126,8 @@ private:
     const Bank_Program* getWorkingBank() const noexcept;
 
     /** Selects row r, reports GridAction::Selected. */
-    void selectAndReport (int r);
+    void selectAndReport (int r) override;
+    void reportAction (int code) override;
 
     void paintRowBackgrounds (juce::Graphics& g);
     void paintRows (juce::Graphics& g);

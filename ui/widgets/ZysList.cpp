@@ -1,5 +1,7 @@
 #include "ui/widgets/ZysList.h"
 
+#include "model/MidiCntrState.h"
+
 #include "ui/widgets/SkinPictures.h"
 
 namespace karvex
@@ -88,54 +90,29 @@ void ZysList::sendListChanged()
 
 juce::String ZysList::formatRowIndex (int index)
 {
-    if (index >= 0 && index < 10)
-        return "00" + juce::String (index);
-
-    if (index >= 0 && index < 100)
-        return "0" + juce::String (index);
-
-    return juce::String (index);
+    return formatThreeDigits (index);
 }
 
 //==============================================================================
 void ZysList::mouseDown (const juce::MouseEvent& e)
 {
-    const auto press = beginPress (e.x, e.y, e.mods.isRightButtonDown());
-    grabKeyboardFocus();
-
-    if (! press.inRowArea)
-        return;
-
-    if (press.row >= 0)
-        selectAndReport (press.row);
-
-    repaint();
-
-    // Reporting the right-click is the last step: its listener may delete the list.
-    if (press.rightClickAction != 0)
-    {
-        action = press.rightClickAction;
-        sendListChanged();
-    }
+    handleRowsMouseDown (*this, e);
 }
 
 void ZysList::mouseDrag (const juce::MouseEvent& e)
 {
-    if (thumbDragActive)
-    {
-        if (dragThumbTo (e.y, getHeight()))
-            repaint();
-    }
-    else if (listDragActive)
-    {
-        setFirstVisibleRow (e.y);
-    }
+    handleRowsMouseDrag (*this, e);
 }
 
 void ZysList::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
 {
-    if (e.y >= 0)
-        scrollTo (scrollPosition + getWheelStep (wheel.deltaY));
+    handleRowsMouseWheel (*this, e, wheel);
+}
+
+void ZysList::reportAction (int code)
+{
+    action = code;
+    sendListChanged();
 }
 
 void ZysList::resized()

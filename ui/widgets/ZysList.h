@@ -83,7 +83,8 @@ public:
     juce::uint32 selectedNumberColour = 0, selectedTextColour = 0;
 
 private:
-    void selectAndReport (int r);
+    void selectAndReport (int r) override;
+    void reportAction (int code) override;
     void paintRowBackgrounds (juce::Graphics& g);
     void paintRows (juce::Graphics& g);
 
