@@ -30,23 +30,20 @@ namespace
 void appendBankChunk (juce::MemoryBlock& destination, const Bank_Program& programBank,
                       const juce::MemoryBlock& editBuffer, int currentHostProgram)
 {
-    juce::MemoryBlock chunk;
-    appendText (chunk, bankHeader);
-    appendText (chunk, versionText);
+    // One zero-filled block in place, then each part copied into it once:
+    // a shorter bank or edit buffer leaves its missing bytes 0.
+    const auto start = destination.getSize();
+    destination.setSize (start + (size_t) bankChunkSize, true);
+    auto* chunk = static_cast<juce::uint8*> (destination.getData()) + start;
 
-    juce::MemoryBlock programs ((size_t) (numPrograms * recordSize), true);
-    programs.copyFrom (programBank.data.data(), 0, juce::jmin (programBank.data.size(), programs.getSize()));
-    chunk.append (programs.getData(), programs.getSize());
+    const auto headerLength = std::strlen (bankHeader);
+    std::memcpy (chunk, bankHeader, headerLength);
+    std::memcpy (chunk + headerLength, versionText, std::strlen (versionText));
 
-    juce::MemoryBlock record ((size_t) recordSize, true);
-    record.copyFrom (editBuffer.getData(), 0, juce::jmin (editBuffer.getSize(), (size_t) recordSize));
-    chunk.append (record.getData(), record.getSize());
-
-    const juce::uint8 current = (juce::uint8) (juce::jmax (0, currentHostProgram) & 0xFF);
-    chunk.append (&current, 1);
-
-    jassert (chunk.getSize() == (size_t) bankChunkSize);
-    destination.append (chunk.getData(), chunk.getSize());
+    std::memcpy (chunk + bankProgramsOffset, programBank.data.data(),
+                 juce::jmin (programBank.data.size(), (size_t) (numPrograms * recordSize)));
+    std::memcpy (chunk + bankEditBufferOffset, editBuffer.getData(), juce::jmin (editBuffer.getSize(), (size_t) recordSize));
+    chunk[bankCurrentProgramOffset] = (juce::uint8) (juce::jmax (0, currentHostProgram) & 0xFF);
 }
 
 void makeProgramChunk (const juce::MemoryBlock& record, juce::MemoryBlock& destination)
