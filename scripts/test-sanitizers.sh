@@ -60,12 +60,25 @@ total_failed=0
 status=0
 summaries=()
 
+# The sanitizers' runtimes (GCC 12's) expect the address layout of a kernel
+# with at most 28 bits of mmap randomisation: with more (vm.mmap_rnd_bits=32,
+# the default of newer kernels) ThreadSanitizer stops at start-up on an
+# "unexpected memory mapping" and AddressSanitizer now and then dies on a
+# signal. The tests run with address-space randomisation off for their
+# process tree when the machine allows it.
+NO_ASLR=()
+if command -v setarch >/dev/null && setarch "$(uname -m)" -R true 2>/dev/null; then
+  NO_ASLR=(setarch "$(uname -m)" -R)
+else
+  echo "=== note: cannot turn address-space randomisation off; sanitizer runtimes may fail to start" >&2
+fi
+
 # Runs ctest in a build folder and adds its counts to the totals.
 run_tests() {
   local name=$1 dir=$2; shift 2
   local log="$dir/ctest-sanitizer.log" rc
   set +e
-  ctest --test-dir "$dir" --output-on-failure -j "$JOBS" --timeout 900 "$@" 2>&1 | tee "$log"
+  "${NO_ASLR[@]}" ctest --test-dir "$dir" --output-on-failure -j "$JOBS" --timeout 900 "$@" 2>&1 | tee "$log"
   rc=${PIPESTATUS[0]}
   set -e
   local summary passed=0 failed=0

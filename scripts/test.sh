@@ -7,6 +7,7 @@ cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
 
 BUILD_DIR=${KARVEX_BUILD_DIR:-build}
+rm -f "$BUILD_DIR/test-summary.txt"
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release
 cmake --build "$BUILD_DIR"
 
@@ -37,11 +38,36 @@ if [ "${KARVEX_SANITIZERS:-1}" != 0 ]; then
   if [ "$sanitizer_status" -ne 0 ] && [ "$status" -eq 0 ]; then status=$sanitizer_status; fi
 fi
 
-summary=$(grep -E '[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$LOG" | tail -n 1 || true)
-[ -n "$sanitizers" ] && echo "$sanitizers"
-if [ -n "$summary" ]; then
-  failed=$(echo "$summary" | sed -E 's/.* ([0-9]+) tests? failed out of ([0-9]+).*/\1/')
-  total=$(echo "$summary" | sed -E 's/.* failed out of ([0-9]+).*/\1/')
-  echo "ctest: $((total - failed)) passed, $failed failed"
-fi
+# The outcome once more at the very end, where a CI log's tail shows it: the
+# counts and the first failed tests by name. It is kept in
+# $BUILD_DIR/test-summary.txt as well, for .ci/run to repeat last.
+failed_tests() {
+  awk '/The following tests FAILED:/ { f = 1; next }
+       f && /^[[:space:]]+[0-9]+ - / { sub(/^[[:space:]]+/, ""); print; next }
+       { f = 0 }' "$@" 2>/dev/null || true
+}
+first_of() {
+  local prefix=$1 list; list=$(cat)
+  [ -z "$list" ] && return 0
+  echo "$list" | head -n 20 | sed "s/^/$prefix/"
+  local n; n=$(echo "$list" | wc -l)
+  [ "$n" -gt 20 ] && echo "$prefix... and $((n - 20)) more"
+  return 0
+}
+{
+  failed_tests "$LOG" | first_of "failed: "
+  if [ -f "$BUILD_DIR/sanitizers.log" ] && [ "${KARVEX_SANITIZERS:-1}" != 0 ]; then
+    grep -E '^=== (asan|tsan): ' "$BUILD_DIR/sanitizers.log" | grep -E 'passed|failed' || true
+    failed_tests "$BUILD_DIR/sanitizers.log" | first_of "failed under a sanitizer: "
+  fi
+  [ -n "$sanitizers" ] && echo "$sanitizers"
+  summary=$(grep -E '[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$LOG" | tail -n 1 || true)
+  if [ -n "$summary" ]; then
+    failed=$(echo "$summary" | sed -E 's/.* ([0-9]+) tests? failed out of ([0-9]+).*/\1/')
+    total=$(echo "$summary" | sed -E 's/.* failed out of ([0-9]+).*/\1/')
+    echo "ctest: $((total - failed)) passed, $failed failed"
+  else
+    echo "ctest: did not finish"
+  fi
+} | tee "$BUILD_DIR/test-summary.txt"
 exit "$status"
