@@ -10,6 +10,7 @@ namespace
     constexpr int idleWaitMs = 500;
     constexpr double spinWindowMs = 2.0;   // closer than this the thread spins instead of sleeping
     constexpr int stopTimeoutMs = 4000;
+    constexpr size_t reservedPending = 4096;
 
     double nowMs() noexcept   { return juce::Time::getMillisecondCounterHiRes(); }
 }
@@ -24,9 +25,15 @@ MidiOutputQueue::Pending::Pending (double when, const juce::uint8* bytes, int nu
 }
 
 MidiOutputQueue::MidiOutputQueue (std::unique_ptr<MidiOutputDevice> d)
-    : juce::Thread ("Karvex MIDI out"), device (std::move (d))
+    : juce::Thread ("Karvex MIDI out"), device (std::move (d)),
+      cells (new Cell[incomingCapacity])
 {
+    static_assert ((incomingCapacity & (incomingCapacity - 1)) == 0, "the ring's size must be a power of two");
     jassert (device != nullptr);
+
+    for (size_t i = 0; i < incomingCapacity; ++i)
+        cells[i].sequence.store (i, std::memory_order_relaxed);
+
     pending.reserve (reservedPending);
     startThread (juce::Thread::Priority::high);
 }
@@ -62,92 +69,201 @@ void MidiOutputQueue::sendInPieces (const juce::uint8* data, int size, int piece
     queue (Pending (nowMs(), data, size, juce::jmax (1, pieceSize)));
 }
 
+int MidiOutputQueue::getNumPending() const
+{
+    return numPending.load();
+}
+
+//==============================================================================
+// Any thread
+
 void MidiOutputQueue::queue (Pending&& p)
 {
-    bool first = false;
+    const double time = p.time;
+    p.order = nextOrder.fetch_add (1);
+    numPending.fetch_add (1);
 
+    if (! tryPushIncoming (p))
     {
-        const juce::ScopedLock sl (lock);
-        first = pending.empty() || p.time < pending.front().time;
-
-        // After every message of the same or an earlier time: equal times keep
-        // the order in which they were queued. Most messages are due after
-        // everything waiting and go straight to the end.
-        if (pending.empty() || pending.back().time <= p.time)
-        {
-            pending.push_back (std::move (p));
-        }
-        else
-        {
-            const auto at = std::upper_bound (pending.begin(), pending.end(), p.time,
-                                              [] (double t, const Pending& q) { return t < q.time; });
-            pending.insert (at, std::move (p));
-        }
+        const std::lock_guard<std::mutex> sl (overflowLock);
+        overflow.push_back (std::move (p));
+        overflowWaiting.store (true);
     }
 
-    // The send thread only needs waking when the new message is due before
-    // whatever it is waiting for; behind others it is reached in turn.
-    if (first)
+    // Pairs with the fence in sleepFor: either the send thread sees this
+    // message before it sleeps, or this sees it asleep and wakes it when the
+    // message is due before it would wake by itself.
+    std::atomic_thread_fence (std::memory_order_seq_cst);
+    const double until = sleepingUntil.load();
+
+    if (until != 0 && time < until)
         notify();
 }
 
-int MidiOutputQueue::getNumPending() const
+bool MidiOutputQueue::tryPushIncoming (Pending& p) noexcept
 {
-    const juce::ScopedLock sl (lock);
-    return (int) pending.size() + writing;
+    constexpr size_t mask = incomingCapacity - 1;
+    auto position = enqueuePosition.load (std::memory_order_relaxed);
+
+    for (;;)
+    {
+        auto& cell = cells[position & mask];
+        const auto sequence = cell.sequence.load (std::memory_order_acquire);
+        const auto difference = (std::ptrdiff_t) sequence - (std::ptrdiff_t) position;
+
+        if (difference == 0)
+        {
+            if (enqueuePosition.compare_exchange_weak (position, position + 1, std::memory_order_relaxed))
+            {
+                // The cell's own block is empty (the send thread took its
+                // contents), so the exchange leaves nothing to free here.
+                cell.item = std::move (p);
+                cell.sequence.store (position + 1, std::memory_order_release);
+                return true;
+            }
+        }
+        else if (difference < 0)
+        {
+            return false;       // full
+        }
+        else
+        {
+            position = enqueuePosition.load (std::memory_order_relaxed);
+        }
+    }
+}
+
+//==============================================================================
+// Send thread
+
+bool MidiOutputQueue::popIncoming (Pending& out) noexcept
+{
+    auto& cell = cells[dequeuePosition & (incomingCapacity - 1)];
+
+    if (cell.sequence.load (std::memory_order_acquire) != dequeuePosition + 1)
+        return false;
+
+    out = std::move (cell.item);
+    cell.sequence.store (dequeuePosition + incomingCapacity, std::memory_order_release);
+    ++dequeuePosition;
+    return true;
+}
+
+bool MidiOutputQueue::incomingWaiting() const noexcept
+{
+    const auto& cell = cells[dequeuePosition & (incomingCapacity - 1)];
+    return cell.sequence.load() == dequeuePosition + 1 || overflowWaiting.load();
+}
+
+void MidiOutputQueue::takeIncoming()
+{
+    for (;;)
+    {
+        Pending p;      // empty each time, so the ring's cells keep empty blocks
+
+        if (! popIncoming (p))
+            break;
+
+        insertInOrder (std::move (p));
+    }
+
+    // After the ring: a message that overflowed was queued before any later
+    // one of its sender that the ring gave us.
+    if (overflowWaiting.load())
+    {
+        std::vector<Pending> taken;
+
+        {
+            const std::lock_guard<std::mutex> sl (overflowLock);
+            taken.swap (overflow);
+            overflowWaiting.store (false);
+        }
+
+        for (auto& p : taken)
+            insertInOrder (std::move (p));
+    }
+}
+
+void MidiOutputQueue::insertInOrder (Pending&& p)
+{
+    const auto before = [] (const Pending& a, const Pending& b)
+    {
+        return a.time < b.time || (a.time == b.time && a.order < b.order);
+    };
+
+    // Most messages are due after everything waiting and go straight to the end.
+    if (head == pending.size() || before (pending.back(), p))
+    {
+        // At the end of the reserved room, reuse what was taken from the
+        // front when that is half of it or more; otherwise grow.
+        if (pending.size() == pending.capacity() && head >= pending.size() / 2)
+        {
+            pending.erase (pending.begin(), pending.begin() + (std::ptrdiff_t) head);
+            head = 0;
+        }
+
+        pending.push_back (std::move (p));
+        return;
+    }
+
+    pending.insert (std::upper_bound (pending.begin() + (std::ptrdiff_t) head, pending.end(), p, before), std::move (p));
+}
+
+MidiOutputQueue::Pending MidiOutputQueue::takeFirst()
+{
+    Pending first = std::move (pending[head++]);
+
+    if (head == pending.size())
+    {
+        pending.clear();
+        head = 0;
+    }
+
+    return first;
+}
+
+void MidiOutputQueue::sleepFor (int ms)
+{
+    sleepingUntil.store (nowMs() + ms);
+    std::atomic_thread_fence (std::memory_order_seq_cst);
+
+    if (! incomingWaiting() && ! threadShouldExit())
+        wait (ms);
+
+    sleepingUntil.store (0);
 }
 
 void MidiOutputQueue::run()
 {
     while (! threadShouldExit())
     {
-        Pending next;
-        bool haveNext = false, almostDue = false;
-        int waitMs = idleWaitMs;
+        takeIncoming();
 
+        if (head == pending.size())
         {
-            const juce::ScopedLock sl (lock);
-
-            if (! pending.empty())
-            {
-                const double ahead = pending.front().time - nowMs();
-
-                if (ahead > spinWindowMs)
-                {
-                    waitMs = juce::jlimit (1, idleWaitMs, (int) (ahead - spinWindowMs / 2));
-                }
-                else if (ahead > 0)
-                {
-                    // Too close to sleep: look again, so that a message due
-                    // even sooner that arrives meanwhile still goes first.
-                    almostDue = true;
-                }
-                else
-                {
-                    next = std::move (pending.front());
-                    pending.erase (pending.begin());
-                    haveNext = true;
-                    ++writing;
-                }
-            }
+            sleepFor (idleWaitMs);
+            continue;
         }
 
-        if (almostDue)
+        const double ahead = pending[head].time - nowMs();
+
+        if (ahead > spinWindowMs)
         {
+            sleepFor (juce::jlimit (1, idleWaitMs, (int) (ahead - spinWindowMs / 2)));
+            continue;
+        }
+
+        if (ahead > 0)
+        {
+            // Too close to sleep: look again, so that a message due even
+            // sooner that arrives meanwhile still goes first.
             juce::Thread::yield();
             continue;
         }
 
-        if (! haveNext)
-        {
-            wait (waitMs);
-            continue;
-        }
-
+        const Pending next = takeFirst();
         write (next);
-
-        const juce::ScopedLock sl (lock);
-        --writing;
+        numPending.fetch_sub (1);
     }
 }
 

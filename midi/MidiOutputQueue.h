@@ -3,6 +3,8 @@
 #include "midi/MidiBackend.h"
 
 #include <array>
+#include <atomic>
+#include <mutex>
 #include <vector>
 
 namespace karvex
@@ -16,7 +18,11 @@ namespace karvex
     still go out, in order, and a long SysEx message is queued as one item
     that the send thread writes in pieces back to back, so nothing can land
     between its pieces and nothing already queued is lost. Messages with the
-    same time leave in the order they were queued. */
+    same time leave in the order they were queued.
+
+    Queuing never blocks and, for the short messages the audio thread sends,
+    never allocates: a sender wakes the send thread only when it sleeps past
+    the new message's time. */
 class MidiOutputQueue final : private juce::Thread
 {
 public:
@@ -47,7 +53,7 @@ private:
     // Channel messages and parameter changes (the audio thread's sends) fit
     // inline, so queuing them allocates nothing; only long SysEx goes to the heap.
     static constexpr int inlineBytes = 24;
-    static constexpr size_t reservedPending = 4096;
+    static constexpr size_t incomingCapacity = 4096;      // a power of two
 
     struct Pending
     {
@@ -57,20 +63,53 @@ private:
         const juce::uint8* data() const noexcept   { return size <= inlineBytes ? small.data() : static_cast<const juce::uint8*> (large.getData()); }
 
         double time = 0;
+        juce::uint64 order = 0;     // when it was queued: equal times leave in this order
         std::array<juce::uint8, inlineBytes> small {};
         juce::MemoryBlock large;
         int size = 0;
         int pieceSize = 0;          // 0: one write of all bytes
     };
 
+    // The queuing threads hand messages to the send thread through a fixed
+    // lock-free ring (each cell's sequence number says whose turn it is), so
+    // that no sender ever waits for another or for the send thread. Should
+    // the ring ever be full, a message goes to the overflow list under a lock
+    // instead: late, perhaps, but never lost.
+    struct Cell
+    {
+        std::atomic<size_t> sequence { 0 };
+        Pending item;
+    };
+
     void queue (Pending&& p);
+    bool tryPushIncoming (Pending& p) noexcept;
+    bool popIncoming (Pending& out) noexcept;
+    bool incomingWaiting() const noexcept;
+    void takeIncoming();
+    void insertInOrder (Pending&& p);
+    Pending takeFirst();
+    void sleepFor (int ms);
     void run() override;
     void write (const Pending& p);
 
     std::unique_ptr<MidiOutputDevice> device;
-    juce::CriticalSection lock;
-    std::vector<Pending> pending;   // sorted by time, earliest first; room reserved up front
-    int writing = 0;
+
+    std::unique_ptr<Cell[]> cells;
+    alignas (64) std::atomic<size_t> enqueuePosition { 0 };
+    alignas (64) size_t dequeuePosition = 0;                // send thread only
+    std::atomic<juce::uint64> nextOrder { 0 };
+    std::atomic<int> numPending { 0 };                      // queued and not yet fully written
+    std::atomic<double> sleepingUntil { 0 };                // 0 while the send thread is awake
+
+    std::mutex overflowLock;
+    std::vector<Pending> overflow;
+    std::atomic<bool> overflowWaiting { false };
+
+    // Send thread only: the messages taken in, by time, then order, from
+    // pending[head] on. Taking from the front only moves head on; the room
+    // before it is given back in bulk, so steady sending allocates nothing.
+    std::vector<Pending> pending;
+    size_t head = 0;
 
     JUCE_DECLARE_NON_COPYABLE (MidiOutputQueue)
 };
