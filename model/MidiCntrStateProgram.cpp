@@ -14,8 +14,13 @@ void MidiCntrState::selectProgram (int index, bool send, bool report)
 
     parameterTable.value[ParameterTable::idProgramNumber] = index;
 
-    const auto program = workingBank->getProgram (index);
-    parameterTable.decodeProgram (program.data(), program.size());
+    // Decoded where it lies in the bank rather than from a copy: host
+    // automation of the program number selects on the audio thread, which
+    // must not reach the heap. A negative index reads from the bank's start.
+    const auto& bank = workingBank->data;
+    const auto start = (size_t) juce::jmax (0, index) * (size_t) Bank_Program::programSize;
+    const auto length = start < bank.size() ? juce::jmin (bank.size() - start, (size_t) Bank_Program::programSize) : (size_t) 0;
+    parameterTable.decodeProgram (length > 0 ? bank.data() + start : nullptr, length);
 
     if (report && programChangeWithAutomation)
         receiveValue (ParameterTable::idProgramNumber, index);
