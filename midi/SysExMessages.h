@@ -51,6 +51,12 @@ namespace SysEx
     /** Received raw values above this count as negative. */
     constexpr int largestPositiveReceived = 1023;
 
+    /** The arpeggiator's eight step switches: step s (0 = the first step)
+        is index s past the address of "STEPS" on its page, and bit 7 - s of
+        the "STEPS" value (the first step is the top bit, 128). */
+    constexpr int stepCount = 8;
+    constexpr int stepBit (int step) noexcept   { return 1 << (stepCount - 1 - step); }
+
     /** The universal identity request, sent to every device. */
     constexpr juce::uint8 identityRequest[] = { 0xF0, 0x7E, 0x7F, 0x06, 0x01, 0xF7 };
 

@@ -10,7 +10,8 @@ namespace karvex
 
 namespace
 {
-    constexpr int stepCount = 8;
+    using SysEx::stepCount;
+    using SysEx::stepBit;
     constexpr int stepMask = (1 << stepCount) - 1;
     constexpr int volumeController = 7;
     constexpr int panController = 10;
@@ -238,10 +239,12 @@ void MidiCntrState::sendStepSwitches (int previousMask, int newMask, int delayMs
 
     for (int step = 0; step < stepCount; ++step)
     {
-        if ((changed & (1 << step)) == 0)
+        const int bit = stepBit (step);
+
+        if ((changed & bit) == 0)
             continue;
 
-        const auto message = SysEx::makeParameterChange (midiChannel, page, firstIndex + step, (newMask >> step) & 1);
+        const auto message = SysEx::makeParameterChange (midiChannel, page, firstIndex + step, (newMask & bit) != 0 ? 1 : 0);
         ports->sendMessage (message.data(), (int) message.size(), delayMs);
     }
 }

@@ -359,17 +359,22 @@ TEST_F (ModelAndSynthTest, EveryParameterLandsAtItsPlaceInTheRecord)
 TEST_F (ModelAndSynthTest, StepsAutomationSetsEveryStep)
 {
     auto record = SimulatedSynth::Record {};
-    record[308] = 0x0F;                          // steps 0-3 on
+    record[308] = 0xF0;                          // the first four steps on
     synth.setEditBuffer (record);
 
-    model->parameterTable.value[ParameterTable::idSteps] = 0xA5;
-    model->sendParameterChange (ParameterTable::idSteps, 0xA5);
+    // A mask that reads differently backwards: the first step is the top bit.
+    model->parameterTable.value[ParameterTable::idSteps] = 0xB1;
+    model->sendParameterChange (ParameterTable::idSteps, 0xB1);
     waitUntilHeard();
-    EXPECT_EQ (synth.getFieldBits (ParameterTable::idSteps), 0xA5);
+    EXPECT_EQ (synth.getFieldBits (ParameterTable::idSteps), 0xB1);
 
-    model->buildParameterChange (1, 1);
+    model->buildParameterChange (1, 1);          // the second step
     waitUntilHeard();
-    EXPECT_EQ (synth.getFieldBits (ParameterTable::idSteps), 0xA7);
+    EXPECT_EQ (synth.getFieldBits (ParameterTable::idSteps), 0xF1);
+
+    model->buildParameterChange (7, 0);          // the eighth step
+    waitUntilHeard();
+    EXPECT_EQ (synth.getFieldBits (ParameterTable::idSteps), 0xF0);
 }
 
 TEST_F (ModelAndSynthTest, RequestsFromTheModelAreAnswered)

@@ -193,19 +193,34 @@ TEST_F (SysExTest, StepSwitchesOnePerStep)
         parameterChange (3, 8, 11, 1) }));
 
     // The "STEPS" parameter as a whole (host automation) sets every switch,
-    // not step 0 with the whole mask.
+    // not step 0 with the whole mask. The first step is the top bit.
     model->midiChannel = 1;
-    send (ParameterTable::idSteps, 0xA5);
-    std::vector<Bytes> expected;
-    for (int step = 0; step < 8; ++step)
-        expected.push_back (parameterChange (1, 8, 11 + step, (0xA5 >> step) & 1));
-    EXPECT_EQ (sent(), expected);
+    send (ParameterTable::idSteps, 0xB1);
+    EXPECT_EQ (sent(), (std::vector<Bytes> {
+        parameterChange (1, 8, 11, 1), parameterChange (1, 8, 12, 0), parameterChange (1, 8, 13, 1),
+        parameterChange (1, 8, 14, 1), parameterChange (1, 8, 15, 0), parameterChange (1, 8, 16, 0),
+        parameterChange (1, 8, 17, 0), parameterChange (1, 8, 18, 1) }));
 
-    // Knowing the previous mask, only the steps that changed go out.
-    model->sendStepSwitches (0x01, 0x05);
-    model->sendStepSwitches (0x05, 0x05);
-    model->sendStepSwitches (0xFF, 0x7F);
-    EXPECT_EQ (sent(), (std::vector<Bytes> { parameterChange (1, 8, 13, 1), parameterChange (1, 8, 18, 0) }));
+    // Knowing the previous mask, only the steps that changed go out: the
+    // switch of the step whose bit changed, first step = 128, eighth = 1.
+    struct Case { int previous, next; std::vector<Bytes> expected; };
+    const Case cases[] =
+    {
+        { 0x00, 0x80, { parameterChange (1, 8, 11, 1) } },
+        { 0x80, 0x00, { parameterChange (1, 8, 11, 0) } },
+        { 0x00, 0x01, { parameterChange (1, 8, 18, 1) } },
+        { 0x01, 0x05, { parameterChange (1, 8, 16, 1) } },
+        { 0x05, 0x05, {} },
+        { 0xFF, 0x7F, { parameterChange (1, 8, 11, 0) } },
+        { 0x40, 0x02, { parameterChange (1, 8, 12, 0), parameterChange (1, 8, 17, 1) } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (testing::Message() << "from " << c.previous << " to " << c.next);
+        model->sendStepSwitches (c.previous, c.next);
+        EXPECT_EQ (sent(), c.expected);
+    }
 }
 
 TEST_F (SysExTest, RequestsByteForByte)

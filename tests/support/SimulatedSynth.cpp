@@ -358,11 +358,12 @@ void SimulatedSynth::handleSysEx (const std::vector<juce::uint8>& m)
 
 void SimulatedSynth::applyParameter (int page, int index, int value, bool heardFromPlugin)
 {
-    // Page 8 from index 11 on: the eight arpeggiator step switches.
+    // Page 8 from index 11 on: the eight arpeggiator step switches, the
+    // first step in the top bit of the steps byte.
     if (page == arpPage && index >= firstStepIndex && index < firstStepIndex + stepCount)
     {
         const auto f = fieldOf (stepsId);
-        const int bit = 1 << (index - firstStepIndex);
+        const int bit = 0x80 >> (index - firstStepIndex);
         auto& steps = editBuffer[(size_t) f.offset];
         steps = (juce::uint8) (value != 0 ? (steps | bit) : (steps & ~bit));
         heard.parameterChangesApplied += heardFromPlugin ? 1 : 0;
