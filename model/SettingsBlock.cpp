@@ -88,6 +88,7 @@ bool replaceFileContentsWith (const juce::File& file, const std::function<bool (
         return false;
 
     juce::TemporaryFile temp (file, juce::TemporaryFile::putNumbersInBrackets);
+    juce::int64 bytesWritten = 0;
 
     {
         juce::FileOutputStream out (temp.getFile());
@@ -102,7 +103,15 @@ bool replaceFileContentsWith (const juce::File& file, const std::function<bool (
 
         if (out.getStatus().failed())
             return false;
+
+        bytesWritten = out.getPosition();
     }
+
+    // The stream takes a write that the system cut short (a disk that filled
+    // up during the last flush) without an error; only the size of what
+    // reached the disk shows it. Such a file must not replace a whole one.
+    if (temp.getFile().getSize() < bytesWritten)
+        return false;
 
     return temp.overwriteTargetFileWithTemporary();
 }

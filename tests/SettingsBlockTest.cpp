@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#if JUCE_LINUX || JUCE_MAC
+ #include <csignal>
+ #include <sys/resource.h>
+#endif
+
 using namespace karvex;
 
 TEST (SettingsBlock, FreshBlockHoldsTheDefaults)
@@ -106,3 +111,85 @@ TEST_F (SettingsFiles, AFailedWriteLeavesThePreviousFile)
     EXPECT_EQ (readFileIfExists (file), previous);
     EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFiles), 1) << "no temporary file may be left behind";
 }
+
+#if JUCE_LINUX || JUCE_MAC
+namespace
+{
+/** While it lives, no file of this process may grow past a size: a write that
+    crosses it is cut short without an error, as on a disk that fills up half
+    way through a save. */
+struct ScopedFileSizeLimit
+{
+    explicit ScopedFileSizeLimit (rlim_t bytes)
+    {
+        getrlimit (RLIMIT_FSIZE, &saved);
+        auto limit = saved;
+        limit.rlim_cur = bytes;
+        active = setrlimit (RLIMIT_FSIZE, &limit) == 0;
+        previousHandler = std::signal (SIGXFSZ, SIG_IGN);
+    }
+
+    ~ScopedFileSizeLimit()
+    {
+        setrlimit (RLIMIT_FSIZE, &saved);
+        std::signal (SIGXFSZ, previousHandler);
+    }
+
+    rlimit saved {};
+    bool active = false;
+    void (*previousHandler) (int) = nullptr;
+};
+} // namespace
+
+TEST_F (SettingsFiles, AWriteCutShortIsAFailureAndLeavesThePreviousFile)
+{
+    struct Case
+    {
+        const char* what;
+        size_t size;            // bytes the save writes
+        rlim_t limit;           // bytes that reach the disk
+        bool inSmallWrites;     // the writer writes 316 bytes at a time and ignores the results
+    };
+
+    const Case cases[] =
+    {
+        { "settings block, cut in the last flush", 400,   200,   false },
+        { "working bank, written in one piece",    94800, 50000, false },
+        { "programs one by one, cut in the middle", 94800, 30000, true },
+        { "programs one by one, cut at the end",    9480, 9400,  true },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        folder.deleteRecursively();
+
+        const auto file = getDataFile (0);
+        juce::MemoryBlock previous (c.size + 10, true);
+        previous[3] = 7;
+        ASSERT_TRUE (replaceFileContents (file, previous));
+
+        juce::MemoryBlock next (c.size, true);
+        next.fillWith (0x55);
+        bool replaced = true;
+        {
+            ScopedFileSizeLimit limit (c.limit);
+            ASSERT_TRUE (limit.active);
+
+            if (c.inSmallWrites)
+                replaced = replaceFileContentsWith (file, [&next] (juce::OutputStream& out)
+                {
+                    for (size_t p = 0; p < next.getSize(); p += 316)
+                        out.write (static_cast<const char*> (next.getData()) + p, juce::jmin ((size_t) 316, next.getSize() - p));
+                    return true;
+                });
+            else
+                replaced = replaceFileContents (file, next);
+        }
+
+        EXPECT_FALSE (replaced) << "a save that did not reach the disk whole is reported as failed";
+        EXPECT_EQ (readFileIfExists (file), previous);
+        EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFiles), 1) << "no temporary file may be left behind";
+    }
+}
+#endif
