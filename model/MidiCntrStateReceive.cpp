@@ -47,6 +47,19 @@ namespace
 
     constexpr int channelCount = 16;
 
+    /** One step switch from the synthesizer, applied to the newest "STEPS"
+        value the model knows of: one still waiting for the host (so that
+        switches arriving in a row build on each other), else the stored one. */
+    void receiveStepSwitch (MidiCntrState& model, int step, bool on)
+    {
+        const auto& table = model.parameterTable;
+        const int waiting = table.lastReceived[ParameterTable::idSteps].get();
+        const int steps = waiting != ParameterTable::noValueReceived ? waiting : table.value[ParameterTable::idSteps].get();
+        const int bit = SysEx::stepBit (step);
+
+        model.receiveSynthValue (ParameterTable::idSteps, (on ? (steps | bit) : (steps & ~bit)) & 0xFF);
+    }
+
     /** Byte i of a message, or 0 past its end. */
     int byteAt (const juce::MemoryBlock& m, int i) noexcept
     {
@@ -264,6 +277,18 @@ void MidiCntrState::handleSysEx (juce::MemoryBlock m)
 
             if (page * ParameterAddressMap::indicesPerPage + index > highestAddress)
                 return;
+
+            // The arpeggiator's step switches, one address per step from the
+            // address of "STEPS" on: each sets the bit of its own step. Taken
+            // as the whole "STEPS" value, the first step's switch would wipe
+            // the other seven steps, and the others would go unheard.
+            const int step = index - parameterAddressMap.indexOf[ParameterTable::idSteps];
+
+            if (page == parameterAddressMap.pageOf[ParameterTable::idSteps] && step >= 0 && step < SysEx::stepCount)
+            {
+                receiveStepSwitch (*this, step, value != 0);
+                return;
+            }
 
             const int id = parameterAddressMap.findParameter (page, index);
 

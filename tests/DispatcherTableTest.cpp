@@ -169,7 +169,7 @@ std::vector<Row> rows()
           { { paramChange221 }, { parameterChange (2, 14, -63) }, { parameterChange (8, 1, 200) }, { parameterChange (8, 1, 250) } },
           { {}, { { 221, 250 }, { 30, -63 } } } },
         { "volume turned", {}, { { { 0xB0, 0x07, 0x50 } }, { { 0xB0, 0x07, 0x51 } } }, { {}, { { 1001, 81 } } } },
-        { "no parameter at page 8, index 12", {}, one (parameterChange (8, 12, 1)), {} },
+        { "no parameter at page 8, index 19 (past the eighth step)", {}, one (parameterChange (8, 19, 1)), {} },
         { "address 1000 (page 15, index 40)", {}, one (parameterChange (15, 40, 1)), {} },
         { "index past a page's 64", {}, one (parameterChange (0, 64, 1)), {} },
         { "cut before the index, F7 read as its high byte", {}, one (header + Bytes { 0x41, 0x00, 0x00, 0x05, 0xF7 }), {} },
