@@ -268,12 +268,12 @@ void MidiCntrState::handleSysEx (juce::MemoryBlock m)
         case SysExFunction::ParameterChange:
         {
             // A short message is read as far as it goes: 0 past its end (and
-            // its F7 as a data byte where it falls).
+            // its F7 as a data byte where it falls, whole, in the value too).
             const int page = byteAt (m, SysEx::pagePosition) + byteAt (m, SysEx::pagePosition + 1) * 128;
             const int index = byteAt (m, SysEx::indexPosition) + byteAt (m, SysEx::indexPosition + 1) * 128;
-            const int value = SysEx::decodeValue ((juce::uint8) byteAt (m, SysEx::valuePosition),
-                                                  (juce::uint8) byteAt (m, SysEx::valuePosition + 1),
-                                                  (juce::uint8) byteAt (m, SysEx::valuePosition + 2));
+            const int raw = byteAt (m, SysEx::valuePosition) + byteAt (m, SysEx::valuePosition + 1) * 128
+                          + byteAt (m, SysEx::valuePosition + 2) * 128 * 128;
+            const int value = raw <= SysEx::largestPositiveReceived ? raw : raw - SysEx::valueRange;
 
             if (page * ParameterAddressMap::indicesPerPage + index > highestAddress)
                 return;
