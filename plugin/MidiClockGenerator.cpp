@@ -120,8 +120,17 @@ void MidiClockGenerator::process (const juce::AudioPlayHead::CurrentPositionInfo
     // start. A tempo of 0 (or one whose interval rounds below one sample)
     // makes no ticks: there is no interval to count them by.
     const auto m = samplesPerClock (bpm, sampleRate);
-    const double samplesPerQuarter = usableTempo ? secondsPerMinute / bpm * sampleRate : 0.0;
-    const double firstSample = p * samplesPerQuarter;
+    const double minutesPerBeat = usableTempo ? secondsPerMinute / bpm : 0.0;
+
+    // Quarter notes to samples, always as quarter notes x (60 / bpm) x rate
+    // in that order: grouped otherwise, a count within a rounding error of
+    // half a sample lands on the neighbouring sample.
+    const auto toSamples = [minutesPerBeat, sampleRate] (double quarterNotes) noexcept
+    {
+        return quarterNotes * minutesPerBeat * sampleRate;
+    };
+
+    const double firstSample = toSamples (p);
     const bool canTick = m >= 1 && std::abs (firstSample) < largestSampleIndex;
     const auto s0 = canTick ? AudioThreadHelpers::roundHalfUp (firstSample) : (juce::int64) 0;
     const bool looping = usableTempo && position.isLooping && position.ppqLoopStart != position.ppqLoopEnd;
@@ -154,7 +163,7 @@ void MidiClockGenerator::process (const juce::AudioPlayHead::CurrentPositionInfo
 
             if (looping && (flags & loopEndStopSent) == 0)
             {
-                const auto distance = AudioThreadHelpers::roundHalfUp (std::abs (position.ppqLoopEnd - f) * samplesPerQuarter);
+                const auto distance = AudioThreadHelpers::roundHalfUp (toSamples (std::abs (position.ppqLoopEnd - f)));
 
                 if (distance <= m)
                 {

@@ -266,6 +266,41 @@ TEST (MidiClock, ALoopPassStopsBeforeTheEndAndContinuesFromTheStart)
     EXPECT_EQ (ticks, 99 + 25);
 }
 
+TEST (MidiClock, SampleCountsAreQuarterNotesTimesMinutesPerBeatTimesRate)
+{
+    // The block's first sample and the distance to the loop end are counted
+    // as quarter notes x (60 / bpm) x rate, in that order. At 140 bpm and
+    // 44.1 kHz (788 samples per clock, 787.5 to even) these positions lie
+    // within a rounding error of half a sample, where grouping the product
+    // otherwise lands on the other sample.
+    struct Case
+    {
+        const char* what;
+        Transport transport;
+        int samples;
+        std::vector<Placed> expected;
+    };
+
+    const double nearHalf = 0.00018518518518518518;     // 3.5 samples: the song's sample 3
+    const double loopEnd = 0.04171957671957672;         // 788.5 samples: within one clock
+
+    const Case cases[] =
+    {
+        { "the first tick falls on the song's sample 788",
+          { nearHalf, true, 140.0 }, 800,
+          { { 0, songPosition (1) }, { 785, clockTick } } },
+        { "the loop end is one clock away from the first sample",
+          { 0.0, true, 140.0, true, 0.0, loopEnd }, 4,
+          { { 0, songPosition (0) }, { 0, stopMessage }, { 0, clockTick } } },
+    };
+
+    for (const auto& c : cases)
+    {
+        MidiClockGenerator generator;
+        EXPECT_EQ (run (generator, c.transport, c.samples, 44100.0), c.expected) << c.what;
+    }
+}
+
 TEST (MidiClock, NothingWithoutABufferOrARate)
 {
     MidiClockGenerator generator;
