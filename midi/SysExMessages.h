@@ -48,8 +48,10 @@ namespace SysEx
 
     /** The signed value travels as a 21-bit two's-complement number. */
     constexpr int valueRange = 0x200000;
-    /** Received raw values above this count as negative. */
-    constexpr int largestPositiveReceived = 1023;
+    /** Received raw values above this count as negative: the sign bit of the
+        21 bits, as the values are sent. Every value a parameter can hold
+        (the vocoder bands go up to 32,767) comes back as it was sent. */
+    constexpr int largestPositiveReceived = valueRange / 2 - 1;
 
     /** The arpeggiator's eight step switches: step s (0 = the first step)
         is index s past the address of "STEPS" on its page, and bit 7 - s of
@@ -70,8 +72,8 @@ namespace SysEx
     /** The three value bytes of a parameter change, least significant first. */
     std::array<juce::uint8, 3> encodeValue (int value) noexcept;
 
-    /** The value of three received value bytes; raw values above 1023 are
-        negative. */
+    /** The value of three received value bytes; raw values from 0x100000 on
+        are negative. */
     int decodeValue (juce::uint8 b0, juce::uint8 b1, juce::uint8 b2) noexcept;
 
     /** A parameter change (function 0x41) of a page, index and value. */

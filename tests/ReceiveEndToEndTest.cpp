@@ -274,6 +274,25 @@ TEST_P (ReceiveEndToEnd, AKnobTurnedOnTheSynthesizerReachesTheHostInOneGesture)
     EXPECT_EQ (synth.getFieldBits (transpose), 4);
 }
 
+TEST_P (ReceiveEndToEnd, AVocoderBandAbove1023KeepsItsValueBothSides)
+{
+    // "BAND 1 PAR" goes up to 32,767. Read as a negative number, the value
+    // would be clamped to 0 by the store and sent back over the synthesizer's.
+    constexpr int band1 = 201;
+    model().parameterTable.value[band1] = 5;
+    synth.turnKnob (band1, 2000);
+    ASSERT_TRUE (synth.waitUntilDelivered (midiWaitMs));
+    const int turnedOnItsPanel = synth.getHeard().parameterChangesApplied;
+
+    ASSERT_TRUE (pumpUntil ([&] { return model().parameterTable.value[band1].get() != 5; }));
+    EXPECT_EQ (model().parameterTable.value[band1].get(), 2000);
+
+    const auto heard = heardSoFar (0);
+    EXPECT_EQ (heard.parameterChangesApplied, turnedOnItsPanel);
+    EXPECT_TRUE (heard.sysEx.empty());
+    EXPECT_EQ (synth.getFieldBits (band1), 2000);
+}
+
 TEST_P (ReceiveEndToEnd, VolumeFromTheSynthesizerIsNotEchoed)
 {
     for (int v : { 90, 100, 110 })

@@ -344,13 +344,17 @@ TEST (SysExValues, TwentyOneBitValuesBothWays)
         EXPECT_EQ ((Bytes { b[0], b[1], b[2] }), c.bytes) << c.value;
     }
 
-    // Received raw values above 1023 count as negative.
-    EXPECT_EQ (SysEx::decodeValue (0x00, 0x08, 0x00), 1024 - 2097152);
+    // Received values count as negative from the 21-bit sign bit on, so the
+    // vocoder bands above 1023 come back as they were sent.
+    EXPECT_EQ (SysEx::decodeValue (0x00, 0x08, 0x00), 1024);
     EXPECT_EQ (SysEx::decodeValue (0x7F, 0x07, 0x00), 1023);
+    EXPECT_EQ (SysEx::decodeValue (0x7F, 0x7F, 0x01), 32767);
+    EXPECT_EQ (SysEx::decodeValue (0x7F, 0x7F, 0x3F), 0xFFFFF);
+    EXPECT_EQ (SysEx::decodeValue (0x00, 0x00, 0x40), -0x100000);
     EXPECT_EQ (SysEx::decodeValue (0x7F, 0x7F, 0x7F), -1);
     EXPECT_EQ (SysEx::decodeValue (0xFF, 0xFF, 0xFF), -1) << "only seven bits of each byte count";
 
-    for (int v = -1023; v <= 1023; ++v)
+    for (int v = -32768; v <= 32767; ++v)
     {
         const auto b = SysEx::encodeValue (v);
         ASSERT_EQ (SysEx::decodeValue (b[0], b[1], b[2]), v);
