@@ -90,7 +90,14 @@ void MidiCntrState::shutDown()
     stopTimer();
 
     // Close the ports first: once the input is closed no received dump can be
-    // written into the working bank while it is being saved.
+    // written into the working bank while it is being saved. The input is
+    // stopped while `ports` still points at the port object, because a
+    // callback in progress (a bank receive asking for its next program) reads
+    // the pointer until the input has stopped; only then is it cleared.
+    if (ports != nullptr)
+        for (int i = 0; i < ports->inputEntries.size(); ++i)
+            ports->closePort (true, i);
+
     ports.reset();
 
     loadOrSaveSettings (saveSettings);

@@ -1,5 +1,7 @@
 #include "model/MidiCntrState.h"
+#include "midi/PortSettings.h"
 #include "support/MidiTestBed.h"
+#include "support/SimulatedSynth.h"
 
 #include <gtest/gtest.h>
 
@@ -433,4 +435,63 @@ TEST_F (ModelTest, ThreadsPostWhileAnEditorComesAndGoes)
     EXPECT_EQ (editor.wokenWhileRemoved.load(), 0);
     EXPECT_TRUE (pairedInOrder);
     EXPECT_EQ (lastValue, (juce::Array<int> { perThread - 1, perThread - 1, perThread - 1 }));
+}
+
+TEST_F (ModelTest, ShutDownDuringABankReceiveSavesWholePrograms)
+{
+    // The synthesizer is still sending the bank when the host closes the
+    // plug-in: each dump asks for the next program from the MIDI input thread
+    // while the model shuts down. The saved bank holds, slot by slot, either
+    // the program it had or the one received, never a mixture.
+    auto backend = std::make_shared<VirtualMidiBackend>();
+    ScopedDefaultMidiBackend installed (backend);
+    SimulatedSynth synth (*backend, "Vespiral SIM", 1);
+
+    for (int n = 0; n < SimulatedSynth::programCount; ++n)
+        synth.setProgram (n, SimulatedSynth::makeTestRecord (n + 7));
+
+    const std::string portFile ("Vespiral SIM\x0F" "Vespiral SIM\x10" "NONE\x11" "0\x12");
+    plant (getPortSettingsFile(), juce::MemoryBlock (portFile.data(), portFile.size()));
+    plant (getSettingsFile(), settingsWith ({ { 211, 0 } }));
+
+    constexpr int programsBeforeClosing = 20;
+    {
+        MidiCntrState model;
+        ASSERT_TRUE (model.isOutputOpen());
+
+        model.bankTransferRunning = true;
+        model.dumpsToBank = true;
+        model.sendSysExRequest (0x1C, 0);
+
+        int received = 0;
+        const auto deadline = juce::Time::getMillisecondCounterHiRes() + midiWaitMs;
+        while (received < programsBeforeClosing && juce::Time::getMillisecondCounterHiRes() < deadline)
+        {
+            for (auto code : model.takeEvents())
+                if (EventCode::isKindCode (code) && EventCode::kindOf (code) == EventCode::ProgramReceived)
+                    ++received;
+            juce::Thread::yield();
+        }
+        ASSERT_GE (received, programsBeforeClosing);
+    }
+
+    const auto saved = readFileIfExists (getDataFile (0));
+    ASSERT_EQ (saved.getSize(), (size_t) Bank_Program::bankSize);
+    const auto factory = factoryPrograms (0);
+    const auto* bytes = static_cast<const juce::uint8*> (saved.getData());
+
+    int fromSynth = 0, mixed = 0;
+    for (int n = 0; n < SimulatedSynth::programCount; ++n)
+    {
+        const auto* slot = bytes + n * Bank_Program::programSize;
+        const auto record = synth.getProgram (n);
+
+        if (std::equal (record.begin(), record.end(), slot))
+            ++fromSynth;
+        else if (! std::equal (slot, slot + Bank_Program::programSize, factory.begin() + n * Bank_Program::programSize))
+            ++mixed;
+    }
+
+    EXPECT_GE (fromSynth, programsBeforeClosing);
+    EXPECT_EQ (mixed, 0);
 }
