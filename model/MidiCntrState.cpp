@@ -121,6 +121,11 @@ void MidiCntrState::postEvent (EventCode::Code code)
 
 void MidiCntrState::receiveValue (int id, int value)
 {
+    // Called from the MIDI input and audio threads: an id without a row in the
+    // table would be written past its columns.
+    if (id < 0 || id >= ParameterTable::numRows)
+        return;
+
     parameterTable.lastReceived[(size_t) id] = value;
     queueHostValue (id, value);
 }

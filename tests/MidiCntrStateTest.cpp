@@ -287,6 +287,25 @@ TEST_F (ModelTest, ReceivedValuesAreMarkedAndQueuedInOrder)
     EXPECT_TRUE (ids.isEmpty());
 }
 
+TEST_F (ModelTest, ReceivedValuesOfIdsOutsideTheTableAreDropped)
+{
+    MidiCntrState model;
+    const auto before = model.parameterTable.lastReceived;
+
+    for (int id : { -1, ParameterTable::numRows, ParameterTable::numRows + 5, 1 << 20 })
+        model.receiveValue (id, 77);
+
+    juce::Array<int> ids, values;
+    model.takePending (ids, values);
+    EXPECT_TRUE (ids.isEmpty()) << "an id without a row is neither marked nor reported";
+    EXPECT_TRUE (values.isEmpty());
+
+    int changed = 0;
+    for (size_t i = 0; i < before.size(); ++i)
+        changed += before[i].get() != model.parameterTable.lastReceived[i].get() ? 1 : 0;
+    EXPECT_EQ (changed, 0);
+}
+
 TEST_F (ModelTest, EditTimerAsksForTheProgramOnceEditsStop)
 {
     auto backend = std::make_shared<VirtualMidiBackend>();
