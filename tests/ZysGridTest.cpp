@@ -484,6 +484,41 @@ TEST_F (GridTest, PaintShowsRowBackgroundsInEmptySlotsAndNoThumbWhenAllRowsFit)
         EXPECT_EQ (img.getPixelAt (280, y).getAlpha(), 0) << "y " << y;
 }
 
+TEST_F (GridTest, GrowingTheGridKeepsTheScrollWithinTheLastFullPage)
+{
+    // Scrolled to the end of 300 rows of 34, then laid out taller or with
+    // taller rows: the rows shown and the thumb stay on the last full page,
+    // with no slot below the last program and no thumb below the track.
+    struct Case { int scrollTo; int selectRow; int height; int rowHeight; int position; int first; };
+    const Case cases[] = {
+        { 290, -1, 680, 34, 280, 280 },    // twice as tall: twenty rows show
+        { 290, -1, 10200, 34, 0, 0 },      // every row fits
+        { 0, 295, 680, 34, 0, 280 },       // rows moved by a selection, not by scrolling
+        { 290, -1, 340, 17, 280, 280 },    // rows half as tall: twenty show
+        { 290, -1, 170, 34, 290, 290 },    // shorter: nothing to limit
+    };
+
+    for (const auto& c : cases)
+    {
+        grid->setRowHeight (34);
+        grid->setSize (300, 340);
+        grid->scrollTo (c.scrollTo);
+
+        if (c.selectRow >= 0)
+            grid->setSelectedRow (c.selectRow);
+
+        grid->setRowHeight (c.rowHeight);
+        grid->setSize (300, c.height);
+
+        EXPECT_EQ (grid->scrollPosition, c.position) << "height " << c.height << ", rows of " << c.rowHeight;
+        EXPECT_EQ (grid->firstVisibleRow, c.first) << "height " << c.height << ", rows of " << c.rowHeight;
+        EXPECT_LE (grid->firstVisibleRow + juce::jmin (grid->rowCount, grid->getVisibleRows()), grid->rowCount);
+
+        paintGrid();
+        EXPECT_LE (grid->getThumbTop() + grid->thumbHeight, c.height) << "height " << c.height;
+    }
+}
+
 //==============================================================================
 // Faults mended: the row height has a default, the thumb never divides by a
 // track it fills, and a short bank is never read past its end.

@@ -92,6 +92,15 @@ TEST_F (ListTest, WheelStopsAtTheLastFullPage)
     EXPECT_EQ (list.scrollPosition, 118);
 }
 
+TEST_F (ListTest, GrowingTheListKeepsTheScrollWithinTheLastFullPage)
+{
+    list.scrollTo (118);
+    list.setSize (300, 520);   // twenty rows show
+
+    EXPECT_EQ (list.scrollPosition, 108);
+    EXPECT_EQ (list.firstVisibleRow, 108);
+}
+
 TEST_F (ListTest, ClickOnThirdVisibleRowReportsTheRowIndexItself)
 {
     list.scrollTo (30);

@@ -28,6 +28,19 @@ int ScrollModel::limitFirstRow (int row) const noexcept
     return juce::jmax (0, juce::jmin (row, rowCount - 1, getLastFullPage()));
 }
 
+void ScrollModel::setCachedSize (int width, int height) noexcept
+{
+    cachedWidth = width;
+    cachedHeight = height;
+    keepScrollWithinRows();
+}
+
+void ScrollModel::keepScrollWithinRows() noexcept
+{
+    scrollPosition = juce::jmax (0, juce::jmin (scrollPosition, getLastFullPage()));
+    firstVisibleRow = limitFirstRow (firstVisibleRow);
+}
+
 void ScrollModel::setColumnWidths (juce::Array<int> widths)
 {
     selectedRow = -1;

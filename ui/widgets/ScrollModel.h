@@ -42,8 +42,14 @@ public:
     int getVisibleRows() const noexcept            { return juce::jmax (0, cachedHeight / getRowHeight()); }
     int getLastFullPage() const noexcept           { return rowCount - getVisibleRows(); }
 
-    /** Copies the component's size (the widget's resized). */
-    void setCachedSize (int width, int height) noexcept   { cachedWidth = width; cachedHeight = height; }
+    /** Copies the component's size (the widget's resized). A taller widget
+        shows more rows and so has an earlier last full page: the scroll
+        position and the first visible row are brought back onto it. */
+    void setCachedSize (int width, int height) noexcept;
+
+    /** Brings the scroll position and the first visible row back within the
+        last full page (and 0) after the number of visible rows grew. */
+    void keepScrollWithinRows() noexcept;
 
     /** Forgets selection and scrolling and takes a copy of the widths; every
         width counts for layout, but only the first columnCount for hit tests. */

@@ -114,6 +114,7 @@ void ZysGrid::setRowHeight (int height)
     rowHeight = juce::jmax (1, height);
     fontHeight = defaultFontHeight;
     columnCount = 2;
+    keepScrollWithinRows();
 }
 
 void ZysGrid::setDefaultColours()

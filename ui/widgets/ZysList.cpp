@@ -47,6 +47,7 @@ void ZysList::setDefaultLayout()
     rowHeight = defaultRowHeight;
     fontHeight = defaultFontHeight;
     columnCount = 2;
+    keepScrollWithinRows();
 }
 
 void ZysList::setDefaultColours()
