@@ -9,9 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <set>
 #include <string>
+#include <thread>
 
 using karvex::SkinCatalogueEntry;
 using karvex::SkinPicture;
@@ -99,6 +101,37 @@ TEST_F (SkinCatalogueTest, RateSliderPicturesArePresentOnlyWhenTheInstrumentRegi
     const auto pressed = SkinPictures::load (SkinPicture::rateSliderPressed);
     EXPECT_EQ (resting.getBounds(), juce::Rectangle<int> (0, 0, 200, 18));
     EXPECT_EQ (pressed.getBounds(), juce::Rectangle<int> (0, 0, 200, 18));
+}
+
+TEST_F (SkinCatalogueTest, ConcurrentReRegistrationNeverHidesTheRateSliderPictures)
+{
+    // Every new instrument instance hands the same pictures over again, on
+    // whichever thread the host creates it, while another instance's editor
+    // may be loading them on the message thread.
+    ASSERT_TRUE (haveInstrumentPictures);
+
+    std::atomic<bool> done { false };
+    std::thread registrar ([&]
+    {
+        for (int i = 0; i < 1000000; ++i)
+            registerInstrumentPictures();
+
+        done = true;
+    });
+
+    int missing = 0, reads = 0;
+
+    while (! done || reads < 1000)
+    {
+        ++reads;
+
+        if (! SkinPictures::getData (SkinPicture::rateSlider).isValid()
+            || ! SkinPictures::getData (SkinPicture::rateSliderPressed).isValid())
+            ++missing;
+    }
+
+    registrar.join();
+    EXPECT_EQ (missing, 0) << "of " << reads << " reads";
 }
 
 TEST_F (SkinCatalogueTest, FilmStripsHaveTheirFramesAndTransparentGutters)

@@ -18,6 +18,12 @@ namespace
 
         void set (SkinPictureData d) noexcept
         {
+            // Every new instance of the instrument hands the same pictures
+            // over again, maybe while another instance's editor loads them:
+            // clearing them for that moment would leave its slider bare.
+            if (data.load() == d.data && size.load() == d.size)
+                return;
+
             // Clear first, so a reader never pairs new bytes with an old size.
             data.store (nullptr);
             size.store (d.size);
