@@ -20,73 +20,9 @@
 #include <chrono>
 #include <thread>
 
-//==============================================================================
-// Counting allocator hook (this program only). Every malloc-family call of the
-// process is counted; those made while the audio thread is inside the
-// callback also count for it. glibc lets a program put its own malloc in
-// front of the library's and reach the library's through __libc_malloc; with
-// a sanitizer (which has its own allocator) or another C library nothing is
-// counted and the counters are left out.
-#if defined(__GLIBC__) && ! defined(__SANITIZE_ADDRESS__) && ! defined(__SANITIZE_THREAD__)
- #define KARVEX_COUNT_ALLOCATIONS 1
-#endif
-
-#if defined (KARVEX_COUNT_ALLOCATIONS)
-#include <cerrno>
-#include <malloc.h>
-
-extern "C"
-{
-    void* __libc_malloc (size_t);
-    void* __libc_calloc (size_t, size_t);
-    void* __libc_realloc (void*, size_t);
-    void* __libc_memalign (size_t, size_t);
-}
-
-namespace
-{
-    thread_local bool countingThisThread = false;
-    thread_local long long allocationsOnThisThread = 0;
-    std::atomic<long long> allocationsInProcess { 0 };
-
-    inline void countAllocation() noexcept
-    {
-        allocationsInProcess.fetch_add (1, std::memory_order_relaxed);
-        if (countingThisThread)
-            ++allocationsOnThisThread;
-    }
-}
-
-extern "C"
-{
-    void* malloc (size_t size)                     { countAllocation(); return __libc_malloc (size); }
-    void* calloc (size_t count, size_t size)       { countAllocation(); return __libc_calloc (count, size); }
-    void* realloc (void* p, size_t size)           { countAllocation(); return __libc_realloc (p, size); }
-    void* memalign (size_t alignment, size_t size) { countAllocation(); return __libc_memalign (alignment, size); }
-    void* aligned_alloc (size_t alignment, size_t size) { countAllocation(); return __libc_memalign (alignment, size); }
-
-    int posix_memalign (void** result, size_t alignment, size_t size)
-    {
-        if (alignment % sizeof (void*) != 0 || (alignment & (alignment - 1)) != 0)
-            return EINVAL;
-
-        countAllocation();
-        *result = __libc_memalign (alignment, size);
-        return *result != nullptr ? 0 : ENOMEM;
-    }
-}
-
-constexpr bool allocationsCounted = true;
-#else
-namespace
-{
-    thread_local bool countingThisThread = false;
-    thread_local long long allocationsOnThisThread = 0;
-    std::atomic<long long> allocationsInProcess { 0 };
-}
-
-constexpr bool allocationsCounted = false;
-#endif
+// The counting allocator hook (this program's malloc family): allocations of
+// the whole process, and of the audio thread while it is inside the callback.
+#include "tests/support/CountingAllocator.h"
 
 //==============================================================================
 namespace
