@@ -1,8 +1,8 @@
 #pragma once
 
+#include "ui/widgets/FaceButton.h"
 #include "ui/widgets/ListenerList.h"
 
-#include <juce_gui_basics/juce_gui_basics.h>
 
 namespace karvex
 {
@@ -32,7 +32,7 @@ public:
     a release inside also as a change message, sent before the release code.
     The message box listens through the interface, the library's category
     filter through change messages. */
-class ZyBut : public juce::Component,
+class ZyBut : public FaceButton,
               public juce::ChangeBroadcaster
 {
 public:
@@ -42,44 +42,20 @@ public:
     /** Stores the bounds, takes the face for this height and resets the
         caption to black (white while pressed) at 12 pixels; moves the
         component there unless apply is false. */
-    void setButtonBounds (int x, int y, int width, int height, bool apply = true);
-
-    /** Moves the button, keeping the size last given to setButtonBounds. */
-    void setPosition (int x, int y);
+    void setButtonBounds (int x, int y, int width, int height, bool apply = true)
+    {
+        FaceButton::setButtonBounds (x, y, width, height, apply);
+    }
 
     /** Registers a listener once; there is no removal. */
     void addListener (ZyButListener* listener);
 
     void paint (juce::Graphics& g) override;
-    void resized() override {}
     void mouseDown (const juce::MouseEvent& e) override;
     void mouseUp (const juce::MouseEvent& e) override;
-    void mouseEnter (const juce::MouseEvent& e) override;
-    void mouseExit (const juce::MouseEvent& e) override;
-
-    int getButtonId() const noexcept { return buttonId; }
-    juce::Rectangle<int> getButtonBounds() const noexcept { return buttonBounds; }
-    int getNominalHeight() const noexcept { return nominalHeight; }
-    bool isButtonPressed() const noexcept { return isPressed; }
-    bool isMouseOverButton() const noexcept { return isHovered; }
-
-    /** The face chosen by the last setButtonBounds (null before it). */
-    const juce::Image& getFaceImage() const noexcept { return backgroundImage; }
-
-    // Owners may change the caption and its height after construction.
-    juce::String caption;
-    float fontHeight = 12.0f;
 
 private:
     WidgetListenerList<ZyButListener> listeners;
-    juce::Rectangle<int> buttonBounds;
-    int buttonId = 0;
-    juce::Colour textColour { 0xff000000 };
-    juce::Colour pressedTextColour { 0xffffffff };
-    int nominalHeight = 18;
-    bool isPressed = false;
-    bool isHovered = false;
-    juce::Image backgroundImage;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZyBut)
 };
