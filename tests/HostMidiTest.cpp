@@ -26,8 +26,7 @@ protected:
     void SetUp() override
     {
         getSettingsFolder().deleteRecursively();
-        const std::string file ("Vespiral SIM\x0F" "Vespiral SIM\x10" "NONE\x11" "0\x12");
-        ASSERT_TRUE (replaceFileContents (getPortSettingsFile(), juce::MemoryBlock (file.data(), file.size())));
+        ASSERT_TRUE (replaceFileContents (getPortSettingsFile(), portFileForSimulatedSynth()));
     }
 
     void TearDown() override

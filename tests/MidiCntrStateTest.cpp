@@ -469,8 +469,7 @@ TEST_F (ModelTest, ShutDownDuringABankReceiveSavesWholePrograms)
     for (int n = 0; n < SimulatedSynth::programCount; ++n)
         synth.setProgram (n, SimulatedSynth::makeTestRecord (n + 7));
 
-    const std::string portFile ("Vespiral SIM\x0F" "Vespiral SIM\x10" "NONE\x11" "0\x12");
-    plant (getPortSettingsFile(), juce::MemoryBlock (portFile.data(), portFile.size()));
+    plant (getPortSettingsFile(), portFileForSimulatedSynth());
     plant (getSettingsFile(), settingsWith ({ { 211, 0 } }));
 
     constexpr int programsBeforeClosing = 20;

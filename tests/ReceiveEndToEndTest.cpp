@@ -47,8 +47,7 @@ protected:
     void SetUp() override
     {
         getSettingsFolder().deleteRecursively();
-        const std::string file ("Vespiral SIM\x0F" "Vespiral SIM\x10" "NONE\x11" "0\x12");
-        ASSERT_TRUE (replaceFileContents (getPortSettingsFile(), juce::MemoryBlock (file.data(), file.size())));
+        ASSERT_TRUE (replaceFileContents (getPortSettingsFile(), portFileForSimulatedSynth()));
 
         processor = std::make_unique<KarvexAudioProcessor> (GetParam());
         ASSERT_TRUE (processor->model.isOutputOpen());

@@ -288,8 +288,7 @@ protected:
     void SetUp() override
     {
         getSettingsFolder().deleteRecursively();
-        const std::string file ("Vespiral SIM\x0F" "Vespiral SIM\x10" "NONE\x11" "0\x12");
-        ASSERT_TRUE (replaceFileContents (getPortSettingsFile(), juce::MemoryBlock (file.data(), file.size())));
+        ASSERT_TRUE (replaceFileContents (getPortSettingsFile(), portFileForSimulatedSynth()));
         model = std::make_unique<MidiCntrState>();
         ASSERT_TRUE (model->isOutputOpen());
         ASSERT_TRUE (model->ports->inputOpen);
