@@ -6,7 +6,7 @@
 // bytes ("Baseline_Copy...") and, as the counter wire_ms, the time the same
 // bytes take on a MIDI cable at 31,250 baud (10 bits a byte).
 #include "midi/MIDI_PORTS_Control.h"
-#include "midi/VirtualMidiBackend.h"
+#include "support/VirtualMidiBackend.h"
 #include "model/MidiCntrState.h"
 
 #include <benchmark/benchmark.h>

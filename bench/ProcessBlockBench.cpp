@@ -12,7 +12,7 @@
 // Blocks are paced at real time, as a host calls them, so the relay and the
 // MIDI output thread work in their steady state.
 #include "plugin/KarvexAudioProcessor.h"
-#include "midi/VirtualMidiBackend.h"
+#include "support/VirtualMidiBackend.h"
 
 #include <benchmark/benchmark.h>
 

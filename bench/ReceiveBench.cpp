@@ -11,7 +11,7 @@
 //   Baseline_DispatchDumps                the same 300 dumps handed straight to
 //       the input callback on one thread: the model's own share of the loop.
 #include "midi/SysExMessages.h"
-#include "midi/VirtualMidiBackend.h"
+#include "support/VirtualMidiBackend.h"
 #include "model/MidiCntrState.h"
 
 #include <benchmark/benchmark.h>

@@ -5,7 +5,7 @@
 // tests' main does the same for the corpus replay test, so the target bodies
 // (the *Target.h headers beside this one) run the same way in both.
 
-#include "midi/VirtualMidiBackend.h"
+#include "support/VirtualMidiBackend.h"
 
 #include <juce_events/juce_events.h>
 

@@ -7,7 +7,7 @@
 // The input layout is told in fuzz/MidiInputFeed.h.
 #include "fuzz/MidiInputFeed.h"
 
-#include "midi/VirtualMidiBackend.h"
+#include "support/VirtualMidiBackend.h"
 
 #include <cstdio>
 #include <cstdlib>

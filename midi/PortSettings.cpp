@@ -1,5 +1,5 @@
 #include "midi/PortSettings.h"
-#include "model/SettingsBlock.h"
+#include "base/SettingsFiles.h"
 
 #include <limits>
 

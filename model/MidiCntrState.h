@@ -3,11 +3,12 @@
 #include "midi/MIDI_PORTS_Control.h"
 #include "midi/ParameterAddressMap.h"
 #include "model/Bank_Program.h"
+#include "model/Cable_Listener.h"
 #include "model/EventCode.h"
+#include "model/HostMidiSink.h"
 #include "model/ParameterTable.h"
 #include "model/SettingsBlock.h"
 #include "model/StateListener.h"
-#include "plugin/Cable_Listener.h"
 
 #include <juce_audio_devices/juce_audio_devices.h>
 #include <juce_events/juce_events.h>
@@ -18,8 +19,6 @@
 
 namespace karvex
 {
-
-class AudioThreadRelay;
 
 /** A number as three digits with leading zeros: 7 gives "007", 1000 "1000". */
 juce::String formatThreeDigits (int n);
@@ -222,13 +221,13 @@ public:
         editor's events and program selection go through it and the audio
         thread neither sends, posts nor waits; without one they happen here. */
     void forwardHostMidi (juce::MidiBuffer& hostMidi, int numSamples, int rate,
-                          AudioThreadRelay* relay = nullptr);
+                          HostMidiSink* relay = nullptr);
 
     /** What one message of the host's MIDI does inside the model: bank number,
         program change, and the modulation wheel, pitch wheel and note events
         for the editor. A program change naming a program past the working
         bank's 300 is ignored. */
-    void handleHostMessage (const juce::MidiMessage& message, AudioThreadRelay* relay = nullptr);
+    void handleHostMessage (const juce::MidiMessage& message, HostMidiSink* relay = nullptr);
 
     /** A channel message from the synthesizer (MIDI input thread): notes wait
         for the host's MIDI output, controllers and pitch bend become host

@@ -3,8 +3,7 @@
 // the host's MIDI output (both builds).
 #include "model/MidiCntrState.h"
 
-#include "plugin/AudioThreadHelpers.h"
-#include "plugin/AudioThreadRelay.h"
+#include "base/Rounding.h"
 
 namespace karvex
 {
@@ -49,7 +48,7 @@ namespace
     /** The model's side of one host message, given as raw bytes so that the
         audio thread never builds a juce::MidiMessage (which allocates for a
         long SysEx message). */
-    void handleHostBytes (MidiCntrState& model, const juce::uint8* data, int size, AudioThreadRelay* relay)
+    void handleHostBytes (MidiCntrState& model, const juce::uint8* data, int size, HostMidiSink* relay)
     {
         if (data == nullptr || ! isChannelMessage (data, size))
             return;
@@ -118,7 +117,7 @@ namespace
 //==============================================================================
 // The host's MIDI (instrument build)
 
-void MidiCntrState::forwardHostMidi (juce::MidiBuffer& hostMidi, int numSamples, int rate, AudioThreadRelay* relay)
+void MidiCntrState::forwardHostMidi (juce::MidiBuffer& hostMidi, int numSamples, int rate, HostMidiSink* relay)
 {
     const bool sending = isOutputOpen();
     const int delay = juce::jmax (0, getLatencyDelay());
@@ -163,7 +162,7 @@ void MidiCntrState::forwardHostMidi (juce::MidiBuffer& hostMidi, int numSamples,
     writeSynthNotesToHost (hostMidi, numSamples);
 }
 
-void MidiCntrState::handleHostMessage (const juce::MidiMessage& message, AudioThreadRelay* relay)
+void MidiCntrState::handleHostMessage (const juce::MidiMessage& message, HostMidiSink* relay)
 {
     handleHostBytes (*this, message.getRawData(), message.getRawDataSize(), relay);
 }
@@ -268,7 +267,7 @@ int MidiCntrState::hostNotePosition (juce::int64 t, juce::int64 first, juce::int
     const double span = (double) (last - first + 1);
     const double position = span > 0 ? (double) numSamples / span * (double) (t - first) : 0.0;
 
-    return (int) juce::jlimit ((juce::int64) 0, (juce::int64) numSamples - 1, AudioThreadHelpers::roundHalfEven (position));
+    return (int) juce::jlimit ((juce::int64) 0, (juce::int64) numSamples - 1, Rounding::roundHalfEven (position));
 }
 
 bool MidiCntrState::writeSynthNotesToHost (juce::MidiBuffer& hostMidi, int numSamples)

@@ -53,11 +53,6 @@ void SettingsBlock::setByte (int position, int value) noexcept
 }
 
 //==============================================================================
-juce::File getSettingsFolder()
-{
-    return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory).getChildFile ("ZuraZattings");
-}
-
 juce::File getSettingsFile()
 {
     return getSettingsFolder().getChildFile ("Vespiral_plugst.dat");
@@ -66,62 +61,6 @@ juce::File getSettingsFile()
 juce::File getDataFile (int modelVariant)
 {
     return getSettingsFolder().getChildFile (modelVariant == 0 ? "Vespiral_data.dat" : "Vespiral_Talvi_data.dat");
-}
-
-juce::MemoryBlock readFileIfExists (const juce::File& file)
-{
-    juce::MemoryBlock block;
-
-    if (file.getFullPathName().isNotEmpty() && file.existsAsFile())
-        if (! file.loadFileAsData (block))
-            block.reset();
-
-    return block;
-}
-
-bool replaceFileContentsWith (const juce::File& file, const std::function<bool (juce::OutputStream&)>& writer)
-{
-    if (file.getFullPathName().isEmpty() || file.isDirectory())
-        return false;
-
-    if (! file.getParentDirectory().createDirectory())
-        return false;
-
-    juce::TemporaryFile temp (file, juce::TemporaryFile::putNumbersInBrackets);
-    juce::int64 bytesWritten = 0;
-
-    {
-        juce::FileOutputStream out (temp.getFile());
-
-        if (out.failedToOpen())
-            return false;
-
-        if (! writer (out))
-            return false;   // the temporary file is deleted with `temp`
-
-        out.flush();
-
-        if (out.getStatus().failed())
-            return false;
-
-        bytesWritten = out.getPosition();
-    }
-
-    // The stream takes a write that the system cut short (a disk that filled
-    // up during the last flush) without an error; only the size of what
-    // reached the disk shows it. Such a file must not replace a whole one.
-    if (temp.getFile().getSize() < bytesWritten)
-        return false;
-
-    return temp.overwriteTargetFileWithTemporary();
-}
-
-bool replaceFileContents (const juce::File& file, const juce::MemoryBlock& block)
-{
-    return replaceFileContentsWith (file, [&block] (juce::OutputStream& out)
-    {
-        return block.getSize() == 0 || out.write (block.getData(), block.getSize());
-    });
 }
 
 } // namespace karvex

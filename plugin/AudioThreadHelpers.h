@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/Rounding.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <cmath>
@@ -12,37 +14,8 @@ namespace karvex
     of both builds. All of them are cheap and allocate nothing. */
 namespace AudioThreadHelpers
 {
-    /** Nearest integer, ties to the even one (465.5 gives 466, 464.5 464),
-        whatever rounding mode the host left the FPU in. Values outside the
-        64-bit range are limited to it; NaN gives 0. */
-    inline juce::int64 roundHalfEven (double x) noexcept
-    {
-        constexpr double limit = 9.0e18;
-
-        if (! (x == x))
-            return 0;
-
-        x = juce::jlimit (-limit, limit, x);
-        const double lower = std::floor (x);
-        const double fraction = x - lower;
-        auto result = (juce::int64) lower;
-
-        if (fraction > 0.5 || (fraction == 0.5 && (result & 1) != 0))
-            ++result;
-
-        return result;
-    }
-
-    /** Nearest integer, a fraction of one half or more rounding up. */
-    inline juce::int64 roundHalfUp (double x) noexcept
-    {
-        constexpr double limit = 9.0e18;
-
-        if (! (x == x))
-            return 0;
-
-        return (juce::int64) std::floor (juce::jlimit (-limit, limit, x) + 0.5);
-    }
+    using Rounding::roundHalfEven;
+    using Rounding::roundHalfUp;
 
     /** A host sample rate in whole hertz, truncated (47999.9 gives 47999); a
         rate that is not a positive number gives 0. */

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/EventCode.h"
+#include "model/HostMidiSink.h"
 
 #include <juce_core/juce_core.h>
 
@@ -23,7 +23,8 @@ class MidiCntrState;
     they leave exactly when a direct send would have sent them, and posts the
     events and selects the programs on the model, in the order the audio
     thread queued them. */
-class AudioThreadRelay : private juce::Thread
+class AudioThreadRelay : public HostMidiSink,
+                         private juce::Thread
 {
 public:
     explicit AudioThreadRelay (MidiCntrState& model, int capacityBytes = defaultCapacity);
@@ -37,14 +38,14 @@ public:
     /** A complete MIDI message to leave at dueTime
         (juce::Time::getMillisecondCounterHiRes units). False when it did not
         fit. */
-    bool pushMessage (const juce::uint8* data, int size, double dueTime) noexcept;
+    bool pushMessage (const juce::uint8* data, int size, double dueTime) noexcept override;
 
     /** An event code to post on the model. */
-    bool pushEvent (EventCode::Code code) noexcept;
+    bool pushEvent (EventCode::Code code) noexcept override;
 
     /** A program of the working bank to select, sent to the synthesizer and
         reported to the host, as a program change from the host does. */
-    bool pushProgramSelection (int index) noexcept;
+    bool pushProgramSelection (int index) noexcept override;
 
     /** Makes everything pushed since the last call visible to the relay at
         once, so that a block's messages are always timed together. Call once

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "model/Cable_Listener.h"
 #include "model/MidiCntrState.h"
 #include "plugin/BuildVariant.h"
-#include "plugin/Cable_Listener.h"
 #include "plugin/AudioThreadRelay.h"
 #include "plugin/HostParameterMap.h"
 #include "plugin/MidiClockGenerator.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "midi/MIDI_PORTS_Control.h"
-#include "midi/VirtualMidiBackend.h"
+#include "support/VirtualMidiBackend.h"
 #include "support/MidiRecorder.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "midi/VirtualMidiBackend.h"
+#include "support/VirtualMidiBackend.h"
 
 #include <array>
 #include <condition_variable>

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
 
-#include "midi/VirtualMidiBackend.h"
+#include "support/VirtualMidiBackend.h"
 
 #include <cstdlib>
 #include <string>

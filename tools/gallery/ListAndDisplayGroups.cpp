@@ -3,7 +3,7 @@
 #include "GalleryGroups.h"
 
 #include "midi/MidiBackend.h"
-#include "midi/VirtualMidiBackend.h"
+#include "support/VirtualMidiBackend.h"
 #include "model/ValueNames.h"
 #include "plugin/KarvexAudioProcessor.h"
 #include "ui/widgets/HorScrollClass.h"

@@ -1,4 +1,4 @@
-#include "midi/VirtualMidiBackend.h"
+#include "support/VirtualMidiBackend.h"
 
 #include <algorithm>
 #include <chrono>
