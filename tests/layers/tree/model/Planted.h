@@ -1,0 +1,4 @@
+#pragma once
+
+#include "model/ParameterTable.h"
+#include "plugin/KarvexAudioProcessor.h"

@@ -1,0 +1,2 @@
+#include "midi/SysExMessages.h"
+#include "support/VirtualMidiBackend.h"

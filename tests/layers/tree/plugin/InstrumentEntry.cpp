@@ -1,0 +1,2 @@
+#include "plugin/KarvexAudioProcessor.h"
+#include "ui/widgets/SkinPictures.h"

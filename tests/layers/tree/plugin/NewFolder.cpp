@@ -1,0 +1,2 @@
+#include "model/MidiCntrState.h"
+#include "ui/newfolder/Panel.h"

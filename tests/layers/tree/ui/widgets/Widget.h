@@ -1,0 +1,4 @@
+#pragma once
+
+#include "plugin/KarvexAudioProcessor.h"
+#include "model/ValueNames.h"
