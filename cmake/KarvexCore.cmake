@@ -5,8 +5,14 @@
 #   karvex_midi       midi/                    SysEx codec, ports, port file
 #   karvex_model      model/                   MidiCntrState, tables, records, settings
 #   karvex_plugin     plugin/ variants/control/  the processor, both builds' halves
-#   karvex_ui         ui/widgets ui/editor ui/panels ui/keyboard
-#   karvex_librarian  librarian/
+#   karvex_ui         ui/widgets ui/editor ui/panels ui/keyboard librarian/
+#
+# The files of variants/control/ are the control build's halves of the
+# processor (its parameter routing and audio callback), which the processor
+# picks by its BuildVariant: they share its layer.
+# The window and the librarian are one layer: the main component owns the
+# program-bank view and the library manager, which in turn use the editor's
+# menus and dialogs.
 #
 # The data side (base, midi, model) knows nothing of the processor, the window
 # or the librarian. A library only links downwards, but a header needs no link:
@@ -16,15 +22,14 @@
 #
 # karvex_support holds what only the programs around the bundles use (the
 # in-memory MIDI devices); karvex_core is every layer plus that support, for the
-# tests, benchmarks, fuzzers and tools. The bundles link karvex_librarian.
+# tests, benchmarks, fuzzers and tools. The bundles link karvex_ui.
 
-set(KARVEX_LAYERS base midi model plugin ui librarian)
+set(KARVEX_LAYERS base midi model plugin ui)
 set(KARVEX_LAYER_base_DIRS base)
 set(KARVEX_LAYER_midi_DIRS midi)
 set(KARVEX_LAYER_model_DIRS model)
 set(KARVEX_LAYER_plugin_DIRS plugin variants/control)
-set(KARVEX_LAYER_ui_DIRS ui/widgets ui/editor ui/panels ui/keyboard)
-set(KARVEX_LAYER_librarian_DIRS librarian)
+set(KARVEX_LAYER_ui_DIRS ui/widgets ui/editor ui/panels ui/keyboard librarian)
 
 function(karvex_layer_sources out)
   set(sources)
@@ -64,7 +69,7 @@ add_library(karvex_support STATIC ${KARVEX_SUPPORT_SOURCES})
 target_link_libraries(karvex_support PUBLIC karvex_midi PRIVATE karvex_warnings)
 
 add_library(karvex_core INTERFACE)
-target_link_libraries(karvex_core INTERFACE karvex_librarian karvex_support)
+target_link_libraries(karvex_core INTERFACE karvex_ui karvex_support)
 
 # The dependency order of the headers, checked at every build (and before
 # anything of a layer compiles).

@@ -1,6 +1,6 @@
 # The two deliverables. They differ only in their names, codes, VST3 category
 # and the entry file that creates the processor for their build; everything
-# else is the layers of cmake/KarvexCore.cmake, up to karvex_librarian.
+# else is the layers of cmake/KarvexCore.cmake, up to karvex_ui.
 
 set(KARVEX_VST2_COMPAT_DIR "${CMAKE_CURRENT_SOURCE_DIR}/plugin/vst2compat")
 
@@ -27,7 +27,7 @@ function(karvex_add_plugin target)
     JUCE_VST3_CAN_REPLACE_VST2=1
     JUCE_FORCE_USE_LEGACY_PARAM_IDS=1
     JUCE_VST3_EMULATE_MIDI_CC_WITH_PARAMETERS=1)
-  target_link_libraries(${target} PRIVATE karvex_librarian karvex_warnings)
+  target_link_libraries(${target} PRIVATE karvex_ui karvex_warnings)
   # The wrapper is compiled per plug-in and needs the compat header too.
   target_include_directories(${target}_VST3 PRIVATE "${KARVEX_VST2_COMPAT_DIR}")
 endfunction()

@@ -9,7 +9,7 @@ cmake_minimum_required(VERSION 3.22)
 set(tree "${CMAKE_CURRENT_LIST_DIR}/tree")
 execute_process(
   COMMAND "${CMAKE_COMMAND}" "-DSOURCE_DIR=${tree}"
-          "-DLAYERS=base|midi|model|plugin,variants/control|ui/widgets,ui/editor|librarian"
+          "-DLAYERS=base|midi|model|plugin,variants/control|ui/widgets,ui/editor,librarian"
           -P "${PROJECT_DIR}/cmake/CheckLayers.cmake"
   RESULT_VARIABLE result
   OUTPUT_VARIABLE output
