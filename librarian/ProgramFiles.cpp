@@ -50,13 +50,12 @@ namespace
                 return FileLoadResult::refused (FileRefusal::notDumps);
 
         FileLoadResult r;
-        r.bytes.ensureSize ((size_t) count * recordSize);
-        r.bytes.setSize (0);
+        r.bytes.setSize ((size_t) count * recordSize, true);
 
         for (int i = 0; i < count; ++i)
         {
             const auto record = unpackProgramDump (bytes + (size_t) i * kProgramDumpSize, (size_t) kProgramDumpSize);
-            r.bytes.append (record.getData(), record.getSize());
+            r.bytes.copyFrom (record.getData(), (int) ((size_t) i * recordSize), record.getSize());
         }
 
         return r;
