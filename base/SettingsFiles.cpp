@@ -19,6 +19,52 @@ juce::MemoryBlock readFileIfExists (const juce::File& file)
     return block;
 }
 
+FileReadStatus readFileStart (const juce::File& file, juce::int64 count, juce::MemoryBlock& into, juce::int64 limit)
+{
+    into.reset();
+
+    if (file.getFullPathName().isEmpty() || ! file.existsAsFile())
+        return FileReadStatus::missing;
+
+    if (file.getSize() > limit)
+        return FileReadStatus::tooLarge;
+
+    juce::FileInputStream in (file);
+
+    if (in.failedToOpen())
+        return FileReadStatus::unreadable;
+
+    // Room only for what the file holds, and never past the limit, even when
+    // the file grew after its size was looked at.
+    const auto wanted = juce::jmax ((juce::int64) 0, juce::jmin (count, limit, in.getTotalLength()));
+
+    if (wanted == 0)
+        return FileReadStatus::read;
+
+    into.setSize ((size_t) wanted);
+    auto* bytes = static_cast<char*> (into.getData());
+    juce::int64 got = 0;
+
+    while (got < wanted)
+    {
+        const auto n = in.read (bytes + got, (int) (wanted - got));
+
+        if (n <= 0)
+            break;
+
+        got += n;
+    }
+
+    if (in.getStatus().failed())
+    {
+        into.reset();
+        return FileReadStatus::unreadable;
+    }
+
+    into.setSize ((size_t) got);
+    return FileReadStatus::read;
+}
+
 bool replaceFileContentsWith (const juce::File& file, const std::function<bool (juce::OutputStream&)>& writer)
 {
     if (file.getFullPathName().isEmpty() || file.isDirectory())

@@ -121,6 +121,49 @@ def working_banks():
     write("working_bank", "empty", b"")
 
 
+def pack(record):
+    """The 366 wire bytes of a record: groups of seven bytes, each after a
+    byte holding their top bits (bit k for the k-th), the record padded with
+    four zeros."""
+    data = bytes(record) + bytes(4)
+    out = bytearray()
+    for i in range(0, len(data), 7):
+        group = data[i:i + 7]
+        out.append(sum(((b >> 7) & 1) << k for k, b in enumerate(group)))
+        out.extend(b & 0x7F for b in group)
+    assert len(out) == 366
+    return bytes(out)
+
+
+def current_dump(record, channel=1):
+    return bytes([0xF0, 0x42, 0x30 + channel - 1, 0x00, 0x01, 0x18, 0x40]) + pack(record) + b"\xf7"
+
+
+def numbered_dump(record, number, channel=1):
+    return (bytes([0xF0, 0x42, 0x30 + channel - 1, 0x00, 0x01, 0x18, 0x4C, number & 0x7F, number >> 7])
+            + pack(record) + b"\xf7")
+
+
+def program_files():
+    talvi = factory_programs(1)
+    image = (ROOT / "resources" / "factory" / "factory_vespiral.bin").read_bytes()
+    lead = program(talvi, 17)
+    write("program_file", "current_dump", current_dump(lead))
+    write("program_file", "numbered_dump", numbered_dump(lead, 299, channel=16))
+    write("program_file", "dump_between_text", b"Vespiral\r\n" + numbered_dump(lead, 3) + current_dump(lead) + b"end")
+    write("program_file", "raw_span_316", b"\xf0" + bytes(b % 0x70 for b in lead[1:315]) + b"\xf7")
+    write("program_file", "short_sysex_315", (b"\xf0\x42\x30\xf7" + bytes(311)))
+    write("program_file", "dump_cut_short", numbered_dump(lead, 3)[:-1])
+    write("program_file", "bank_raw", talvi[:100 * RECORD])
+    write("program_file", "bank_dumps", b"".join(numbered_dump(program(talvi, n), n) for n in range(100)))
+    write("program_file", "data_raw", talvi)
+    write("program_file", "data_factory_image", image)
+    write("program_file", "data_header_cut_short", image[:FACTORY_TAG + BANK - 1])
+    write("program_file", "data_dumps", b"".join(numbered_dump(program(talvi, n), n) for n in range(PROGRAMS)))
+    write("program_file", "one_byte", b"\xf0")
+    write("program_file", "empty", b"")
+
+
 def port_files():
     write("port_file", "defaults", b"NONE\x0fNONE\x10NONE\x110\x12")
     write("port_file", "names_option_1", b"Synth In\x0fSynth Out\x10NONE\x111\x12")
@@ -148,3 +191,4 @@ if __name__ == "__main__":
     settings_files()
     working_banks()
     port_files()
+    program_files()

@@ -8,7 +8,7 @@ namespace karvex
 
 namespace
 {
-    constexpr int nameLength = 12;
+    constexpr int nameLength = Bank_Program::nameLength;
     constexpr int firstStoredCharacter = 20, lastStoredCharacter = 159;
     constexpr juce::uint8 space = 32;
 
@@ -98,10 +98,15 @@ void Bank_Program::renameProgram (int index, const juce::String& text)
     for (int i = 0; i < nameLength; ++i)
     {
         const auto c = chars.isEmpty() ? (juce::juce_wchar) space : chars.getAndAdvance();
-        bytes[i] = c >= firstStoredCharacter && c <= lastStoredCharacter ? (juce::uint8) c : space;
+        bytes[i] = nameByteFor (c);
     }
 
     writeBytes (programStart (index), bytes, (size_t) nameLength);
+}
+
+juce::uint8 Bank_Program::nameByteFor (juce::juce_wchar c) noexcept
+{
+    return c >= firstStoredCharacter && c <= lastStoredCharacter ? (juce::uint8) c : space;
 }
 
 void Bank_Program::importBankData (juce::MemoryBlock& block)

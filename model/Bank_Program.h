@@ -56,6 +56,13 @@ public:
         space. Bytes go in as setProgram writes them. */
     void renameProgram (int index, const juce::String& text);
 
+    /** The byte a name character is stored as: its own code when that lies in
+        20-159 (the characters the synthesizer shows), otherwise a space. Every
+        place that stamps a name into a record goes through it. */
+    static juce::uint8 nameByteFor (juce::juce_wchar character) noexcept;
+
+    static constexpr int nameLength = 12;
+
     /** 94,800 bytes become the 300 programs; 112,800 bytes are read as 300
         program dumps of 376 bytes, stored as programs 0-299 in their order
         whatever number each dump carries. Any other size changes nothing. The

@@ -56,10 +56,12 @@ for n in "${names[@]}"; do targets+=("${n}_fuzzer"); done
 cmake --build "$BUILD" --target "${targets[@]}"
 
 # The longest input worth trying: a little more than the largest file of its
-# kind (state chunks and working banks are about 95,000 bytes).
+# kind (state chunks and working banks are about 95,000 bytes, data files of
+# dumps 112,800).
 max_len_of() {
   case "$1" in
     state_chunk|working_bank) echo 100000 ;;
+    program_file) echo 115000 ;;        # data files of dumps are 112,800 bytes
     *) echo 4096 ;;
   esac
 }

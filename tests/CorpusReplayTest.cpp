@@ -2,6 +2,7 @@
 // the same target and the same checks the fuzzer runs, so that a damaged file
 // that once broke a parser stays covered by the normal suite.
 #include "fuzz/PortFileTarget.h"
+#include "fuzz/ProgramFileTarget.h"
 #include "fuzz/SettingsFileTarget.h"
 #include "fuzz/StateChunkTarget.h"
 #include "fuzz/WorkingBankTarget.h"
@@ -66,6 +67,20 @@ TEST_F (CorpusReplay, PortFiles)
     replayCorpus ("port_file", [&] (const std::uint8_t* d, size_t s) { return karvex::fuzz::runPortFileInput (model, d, s); });
 }
 
+TEST_F (CorpusReplay, ProgramFiles)
+{
+    replayCorpus ("program_file", karvex::fuzz::runProgramFileInput);
+
+    // The seeds' dumps are packed by the seed script, not by the code under
+    // test: they must carry the factory program they were made from.
+    juce::MemoryBlock dump;
+    ASSERT_TRUE (corpusFolder ("program_file").getChildFile ("numbered_dump").loadFileAsData (dump));
+    const auto loaded = karvex::FileMan::parseSingleProgram (dump);
+    const auto programs = karvex::getFactoryPrograms (1);
+    ASSERT_EQ (loaded.bytes.getSize(), 316u);
+    EXPECT_EQ (std::memcmp (loaded.bytes.getData(), programs.data + 17 * 316, 316), 0);
+}
+
 // Each target's checks catch what they are there for: a broken invariant is
 // reported, not passed over.
 TEST_F (CorpusReplay, TargetsReportWhatTheyCheck)
@@ -81,4 +96,12 @@ TEST_F (CorpusReplay, TargetsReportWhatTheyCheck)
     EXPECT_TRUE (karvex::fuzz::detail::checkStartedModel (model).isEmpty());
     model.midiChannel = 0;
     EXPECT_FALSE (karvex::fuzz::detail::checkStartedModel (model).isEmpty());
+
+    karvex::FileLoadResult result;
+    result.bytes.setSize (315);
+    EXPECT_FALSE (karvex::fuzz::detail::checkLoadResult ("program", result, 316).isEmpty());
+    result.refusal = karvex::FileRefusal::tooShort;
+    EXPECT_FALSE (karvex::fuzz::detail::checkLoadResult ("program", result, 316).isEmpty());
+    result.bytes.reset();
+    EXPECT_TRUE (karvex::fuzz::detail::checkLoadResult ("program", result, 316).isEmpty());
 }
