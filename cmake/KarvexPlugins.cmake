@@ -2,6 +2,8 @@
 # and the entry file that creates the processor for their build; everything
 # else is the layers of cmake/KarvexCore.cmake, up to karvex_ui.
 
+include(KarvexVst3Wrapper)   # the wrapper compiled from a patched copy
+
 set(KARVEX_VST2_COMPAT_DIR "${CMAKE_CURRENT_SOURCE_DIR}/plugin/vst2compat")
 
 function(karvex_add_plugin target)
