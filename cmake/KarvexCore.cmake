@@ -2,7 +2,7 @@
 # folder contributes its .cpp files; the two plug-in entry points (the files
 # named *Entry.cpp) are compiled into their own bundle only.
 
-set(KARVEX_CORE_DIRS model plugin midi ui/widgets ui/editor ui/panels librarian variants/control)
+set(KARVEX_CORE_DIRS model plugin midi ui/widgets ui/editor ui/panels ui/keyboard librarian variants/control)
 set(KARVEX_CORE_SOURCES)
 foreach(dir IN LISTS KARVEX_CORE_DIRS)
   file(GLOB dir_sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp")

@@ -9,6 +9,7 @@
 
 #include "midi/ProgramPacking.h"
 #include "midi/SysExMessages.h"
+#include "ui/editor/MenuRunner.h"
 
 namespace karvex
 {
@@ -418,18 +419,20 @@ juce::PopupMenu MidiCntrState::buildChannelMenu() const
     return menu;
 }
 
-void MidiCntrState::showChannelMenu (juce::Component* target)
+void MidiCntrState::showChannelMenu (juce::Component& target, std::function<void()> afterChoice)
 {
-    auto menu = buildChannelMenu();
+    // The answer comes while the target still exists, and the target belongs
+    // to the editor, which the host deletes before the processor and its model.
+    showMenu (buildChannelMenu(), target, [this, afterChoice = std::move (afterChoice)] (int choice)
+    {
+        if (choice == 0)
+            return;
 
-    // The look-and-feel lives until the menu has closed.
-    auto lookAndFeel = createMenuLookAndFeel();
-    menu.setLookAndFeel (lookAndFeel.get());
+        applyChannelChoice (choice);
 
-    const int choice = target != nullptr ? menu.showAt (target) : menu.show();
-
-    menu.setLookAndFeel (nullptr);
-    applyChannelChoice (choice);
+        if (afterChoice)
+            afterChoice();
+    });
 }
 
 void MidiCntrState::applyChannelChoice (int choice)

@@ -1,5 +1,7 @@
 #include "model/ParameterTable.h"
 
+#include "ui/editor/MenuRunner.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <cmath>
@@ -10,19 +12,6 @@ namespace karvex
 namespace
 {
     constexpr int numCategories = 8;
-
-    /** Shows a built menu modally at target with a look-and-feel of its own,
-        which lives until the menu has closed. */
-    int showModal (juce::PopupMenu& menu, juce::Component* target)
-    {
-        auto lookAndFeel = createMenuLookAndFeel();
-        menu.setLookAndFeel (lookAndFeel.get());
-
-        const int result = target != nullptr ? menu.showAt (target) : menu.show();
-
-        menu.setLookAndFeel (nullptr);
-        return result;
-    }
 }
 
 std::unique_ptr<juce::LookAndFeel_V2> createMenuLookAndFeel()
@@ -47,10 +36,9 @@ juce::PopupMenu ParameterTable::buildCategoryMenu() const
     return menu;
 }
 
-int ParameterTable::showCategoryMenu (juce::Component* target) const
+void ParameterTable::showCategoryMenu (juce::Component& target, std::function<void (int)> onChosen) const
 {
-    auto menu = buildCategoryMenu();
-    return showModal (menu, target);
+    showMenu (buildCategoryMenu(), target, std::move (onChosen));
 }
 
 //==============================================================================
@@ -86,10 +74,9 @@ juce::PopupMenu ParameterTable::buildItemMenu() const
     return menu;
 }
 
-int ParameterTable::showItemMenu (juce::Component* target) const
+void ParameterTable::showItemMenu (juce::Component& target, std::function<void (int)> onChosen) const
 {
-    auto menu = buildItemMenu();
-    return showModal (menu, target);
+    showMenu (buildItemMenu(), target, std::move (onChosen));
 }
 
 //==============================================================================
@@ -118,15 +105,14 @@ juce::PopupMenu ParameterTable::buildValueMenu (int id) const
     return menu;
 }
 
-std::optional<int> ParameterTable::showValueMenu (int id, juce::Component* target) const
+void ParameterTable::showValueMenu (int id, juce::Component& target,
+                                    std::function<void (std::optional<int>)> onValue) const
 {
-    auto menu = buildValueMenu (id);
-    const int result = showModal (menu, target);
-
-    if (result == 0)
-        return std::nullopt;
-
-    return menuItemIdToValue (result);
+    showMenu (buildValueMenu (id), target, [onValue = std::move (onValue)] (int result)
+    {
+        if (onValue)
+            onValue (result == 0 ? std::nullopt : std::optional<int> (menuItemIdToValue (result)));
+    });
 }
 
 } // namespace karvex
