@@ -13,6 +13,35 @@ namespace
         return runner;
     }
 
+    /** Closes the open menus when the menu's target is deleted: JUCE would
+        notice only at the next mouse movement, and until then a menu of a
+        closed window would stay on screen. Once the target is gone the
+        answer is never handed on, even one given during the deletion. */
+    class TargetWatcher : private juce::ComponentListener
+    {
+    public:
+        explicit TargetWatcher (juce::Component& t) : target (&t)   { t.addComponentListener (this); }
+
+        ~TargetWatcher() override
+        {
+            if (auto* t = target.getComponent(); t != nullptr && ! targetGone)
+                t->removeComponentListener (this);
+        }
+
+        bool isTargetAlive() const noexcept   { return ! targetGone && target != nullptr; }
+
+    private:
+        void componentBeingDeleted (juce::Component& c) override
+        {
+            targetGone = true;
+            c.removeComponentListener (this);
+            juce::PopupMenu::dismissAllActiveMenus();
+        }
+
+        juce::Component::SafePointer<juce::Component> target;
+        bool targetGone = false;
+    };
+
     void describeInto (const juce::PopupMenu& menu, const juce::String& indent, juce::StringArray& lines)
     {
         for (juce::PopupMenu::MenuItemIterator it (menu, false); it.next();)
@@ -64,11 +93,11 @@ void AsyncMenuRunner::show (juce::PopupMenu menu, juce::Component& target,
         options = options.withTargetScreenArea (juce::Rectangle<int> {}.withPosition (
                                                     juce::Desktop::getMousePosition()).withSize (1, 1));
 
-    juce::Component::SafePointer<juce::Component> safeTarget (&target);
+    auto watcher = std::make_shared<TargetWatcher> (target);
 
-    menu.showMenuAsync (options, [lookAndFeel, safeTarget, onChosen = std::move (onChosen)] (int result)
+    menu.showMenuAsync (options, [lookAndFeel, watcher, onChosen = std::move (onChosen)] (int result)
     {
-        if (safeTarget != nullptr && onChosen)
+        if (watcher->isTargetAlive() && onChosen)
             onChosen (result);
     });
 }
