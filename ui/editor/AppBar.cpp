@@ -31,8 +31,12 @@ void AppBar::paint (juce::Graphics& g)
     if (auto& skin = processor->model.skin; skin != nullptr && skin->mainBackground.isValid())
         g.drawImageAt (skin->mainBackground, -getX(), -getY());
 
-    g.setColour (juce::Colours::white);
+    // Engraved into the metal: dark letters over a light edge, legible on
+    // both textures.
     g.setFont (juce::Font (22.0f, juce::Font::bold));
+    g.setColour (juce::Colour (0x90ffffff));
+    g.drawText ("Vespiral Karvex", 17, 15, 260, 30, juce::Justification::centredLeft, true);
+    g.setColour (juce::Colour (0xff1c1c1c));
     g.drawText ("Vespiral Karvex", 16, 14, 260, 30, juce::Justification::centredLeft, true);
 
     g.setColour (juce::Colour (0x60000000));
