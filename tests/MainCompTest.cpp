@@ -9,6 +9,7 @@
 #include "ui/editor/AboutPanel.h"
 #include "ui/keyboard/KeyBrd.h"
 #include "ui/panels/EditorPanel.h"
+#include "ui/widgets/SkinPictures.h"
 #include "ui/widgets/ZysResor.h"
 
 #include <gtest/gtest.h>
@@ -204,7 +205,9 @@ TEST_F (MainCompTest, ReopeningKeepsPanelHeightAndZoomAndTheSkin)
 
     for (int opening = 0; opening < 2; ++opening)
     {
+        const int decodedBefore = SkinPictures::getCacheMisses();
         auto& editor = bed.openEditor();
+        EXPECT_EQ (SkinPictures::getCacheMisses(), decodedBefore) << "a window opened again decodes no picture";
         bed.drain();
         EXPECT_EQ (panel().getHeight(), 315);
         EXPECT_EQ (percent(), 50);
