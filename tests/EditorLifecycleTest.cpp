@@ -30,7 +30,10 @@ TEST (EditorLifecycle, OpenAndCloseFiftyTimesWhileTwoThreadsPost)
                 model.postEvent (EventCode::make (EventCode::BankChanged));
 
             ++posted;
-            std::this_thread::yield();
+
+            // About the rate of a knob turned on the synthesizer: the values
+            // go out to it again, and a flood would only fill its cable.
+            std::this_thread::sleep_for (std::chrono::microseconds (200));
         }
     };
 
@@ -44,7 +47,7 @@ TEST (EditorLifecycle, OpenAndCloseFiftyTimesWhileTwoThreadsPost)
         ASSERT_EQ (model.getNumStateListeners(), 1);
 
         // Some events of the posting threads arrive while the window is open.
-        for (int i = 0; i < 1000 && posted.load() < before + 20; ++i)
+        while (posted.load() < before + 20)
             std::this_thread::yield();
 
         bed.drain();
@@ -59,4 +62,18 @@ TEST (EditorLifecycle, OpenAndCloseFiftyTimesWhileTwoThreadsPost)
     midiInput.join();
     audio.join();
     bed.drain();
+
+    // What the host's values sent out is written before the model shuts down.
+    auto pendingOut = [&]
+    {
+        auto& ports = *model.ports;
+        auto* entry = ports.outputEntries[ports.selectedOutput].get();
+        return entry != nullptr && entry->openOutput != nullptr ? entry->openOutput->getNumPending() : 0;
+    };
+
+    for (int last = -1; pendingOut() > 0 && pendingOut() != last;)
+    {
+        last = pendingOut();
+        std::this_thread::sleep_for (std::chrono::milliseconds (200));
+    }
 }
