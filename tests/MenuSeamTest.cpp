@@ -138,14 +138,6 @@ struct TargetWindow
     juce::Label label;
 };
 
-/** Delivers messages until the condition holds; gives up after a long quiet. */
-bool pumpUntil (const std::function<bool()>& condition)
-{
-    for (int i = 0; i < 2000 && ! condition(); ++i)
-        runMessageLoopFor (10);
-
-    return condition();
-}
 }
 
 TEST (RealMenu, ChannelPopupOpensAndAnswersZeroWhenDismissed)
@@ -161,12 +153,12 @@ TEST (RealMenu, ChannelPopupOpensAndAnswersZeroWhenDismissed)
     std::vector<int> answers;
     showMenu (bed.model().buildChannelMenu(), host.label, [&] (int id) { answers.push_back (id); });
 
-    ASSERT_TRUE (pumpUntil ([&] { return juce::Desktop::getInstance().getNumComponents() > windowsBefore; }))
+    ASSERT_TRUE (karvex::runMessageLoopUntil ([&] { return juce::Desktop::getInstance().getNumComponents() > windowsBefore; }))
         << "the popup window opened";
     EXPECT_TRUE (answers.empty()) << "nothing waits for the menu";
 
     EXPECT_TRUE (juce::PopupMenu::dismissAllActiveMenus());
-    ASSERT_TRUE (pumpUntil ([&] { return ! answers.empty(); }));
+    ASSERT_TRUE (karvex::runMessageLoopUntil ([&] { return ! answers.empty(); }));
     EXPECT_EQ (answers, std::vector<int> { 0 });
 }
 
@@ -182,10 +174,10 @@ TEST (RealMenu, DeletedTargetClosesTheMenuAndCallsNothing)
     int calls = 0;
     ParameterTable table;
     showMenu (table.buildCategoryMenu(), host->label, [&] (int) { ++calls; });
-    ASSERT_TRUE (pumpUntil ([&] { return juce::Desktop::getInstance().getNumComponents() > windowsBefore; }));
+    ASSERT_TRUE (karvex::runMessageLoopUntil ([&] { return juce::Desktop::getInstance().getNumComponents() > windowsBefore; }));
 
     host.reset();
-    EXPECT_TRUE (pumpUntil ([&] { return juce::Desktop::getInstance().getNumComponents() < windowsBefore; }))
+    EXPECT_TRUE (karvex::runMessageLoopUntil ([&] { return juce::Desktop::getInstance().getNumComponents() < windowsBefore; }))
         << "the popup closed with its target";
     runMessageLoopFor (50);
     EXPECT_EQ (calls, 0);

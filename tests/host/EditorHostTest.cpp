@@ -15,14 +15,6 @@ juce::String bundleOf (const char* binaryPath)
     return juce::File (binaryPath).getParentDirectory().getParentDirectory().getParentDirectory().getFullPathName();
 }
 
-/** Delivers messages until the condition holds; gives up after a long quiet. */
-bool pumpUntil (const std::function<bool()>& condition)
-{
-    for (int i = 0; i < 1000 && ! condition(); ++i)
-        karvex::runMessageLoopFor (10);
-
-    return condition();
-}
 
 class HostedEditor : public ::testing::TestWithParam<const char*> {};
 } // namespace
@@ -54,7 +46,7 @@ TEST_P (HostedEditor, OpensAtItsContentSizeAndClosesTenTimes)
         window.setTopLeftPosition (50, 50);
         window.setVisible (true);
 
-        EXPECT_TRUE (pumpUntil ([&] { return editor->getWidth() == 1000 && editor->getHeight() == 750; }))
+        EXPECT_TRUE (karvex::runMessageLoopUntil ([&] { return editor->getWidth() == 1000 && editor->getHeight() == 750; }))
             << editor->getWidth() << " x " << editor->getHeight();
         EXPECT_EQ (plugin->getActiveEditor(), editor);
 

@@ -6,6 +6,7 @@
 
 #include <juce_events/juce_events.h>
 
+#include <functional>
 #include <thread>
 
 namespace juce
@@ -34,6 +35,17 @@ inline void runMessageLoopFor (int ms)
     while (juce::Time::getMillisecondCounterHiRes() < end)
         if (! juce::dispatchNextMessageOnSystemQueue (true))
             std::this_thread::sleep_for (std::chrono::milliseconds (1));
+}
+
+/** Delivers messages until the condition holds, for a long while at most (a
+    guard against a condition that never comes, not a timing); the
+    condition's last answer. Message thread. */
+inline bool runMessageLoopUntil (const std::function<bool()>& condition)
+{
+    for (int i = 0; i < 2000 && ! condition(); ++i)
+        runMessageLoopFor (10);
+
+    return condition();
 }
 
 } // namespace karvex
