@@ -18,6 +18,10 @@ namespace karvex
     before JUCE opens the display. True when the display was reached. */
 inline bool prepareDisplayAtoms()
 {
+    // Kept open, and reachable, for the life of the process: an X server
+    // without clients may reset and forget the atoms.
+    static void* keptDisplay = nullptr;
+
     static const bool done = []
     {
         if (std::getenv ("DISPLAY") == nullptr)
@@ -39,12 +43,12 @@ inline bool prepareDisplayAtoms()
         if (openDisplay == nullptr || internAtom == nullptr || sync == nullptr)
             return false;
 
-        // Kept open for the life of the process: an X server without clients
-        // may reset and forget the atoms.
         void* display = openDisplay (nullptr);
 
         if (display == nullptr)
             return false;
+
+        keptDisplay = display;
 
         static const char* const names[] = {
             "WM_PROTOCOLS", "WM_TAKE_FOCUS", "WM_DELETE_WINDOW", "WM_CHANGE_STATE", "WM_STATE",
