@@ -4,15 +4,15 @@
 #   karvex_base       base/                    settings folder, file helpers, rounding
 #   karvex_midi       midi/                    SysEx codec, ports, port file
 #   karvex_model      model/                   MidiCntrState, tables, records, settings
-#   karvex_plugin     plugin/ variants/control/  the processor, both builds' halves
-#   karvex_ui         ui/widgets ui/editor ui/panels ui/keyboard librarian/
+#   karvex_ui         plugin/ variants/control/ ui/widgets ui/editor ui/panels
+#                     ui/keyboard librarian/
 #
-# The files of variants/control/ are the control build's halves of the
-# processor (its parameter routing and audio callback), which the processor
-# picks by its BuildVariant: they share its layer.
-# The window and the librarian are one layer: the main component owns the
-# program-bank view and the library manager, which in turn use the editor's
-# menus and dialogs.
+# The top layer is the plug-in as the host sees it: the processor with the
+# control build's halves (its parameter routing and audio callback, picked by
+# the BuildVariant), its window and the librarian. They are one layer because
+# they name each other: the processor creates its window, the controls hold the
+# processor they send through, the main component owns the program-bank view and
+# the library manager, which in turn use the window's menus and dialogs.
 #
 # The data side (base, midi, model) knows nothing of the processor, the window
 # or the librarian. A library only links downwards, but a header needs no link:
@@ -24,12 +24,11 @@
 # in-memory MIDI devices); karvex_core is every layer plus that support, for the
 # tests, benchmarks, fuzzers and tools. The bundles link karvex_ui.
 
-set(KARVEX_LAYERS base midi model plugin ui)
+set(KARVEX_LAYERS base midi model ui)
 set(KARVEX_LAYER_base_DIRS base)
 set(KARVEX_LAYER_midi_DIRS midi)
 set(KARVEX_LAYER_model_DIRS model)
-set(KARVEX_LAYER_plugin_DIRS plugin variants/control)
-set(KARVEX_LAYER_ui_DIRS ui/widgets ui/editor ui/panels ui/keyboard librarian)
+set(KARVEX_LAYER_ui_DIRS plugin variants/control ui/widgets ui/editor ui/panels ui/keyboard librarian)
 
 function(karvex_layer_sources out)
   set(sources)

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include "../tests/support/MessageLoop.h"
 
 namespace karvex::fuzz
 {
@@ -52,7 +53,7 @@ inline void deliverPendingMessages()
     static int inputs = 0;
 
     if (++inputs % 32 == 0)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (0);
+        karvex::dispatchPendingMessages();
 }
 
 /** A fuzz target's verdict on one input: empty when every check held. */

@@ -12,6 +12,7 @@
 
 #include <juce_audio_devices/juce_audio_devices.h>
 #include <juce_events/juce_events.h>
+#include <juce_graphics/juce_graphics.h>
 
 #include <array>
 #include <atomic>
@@ -19,6 +20,8 @@
 
 namespace karvex
 {
+
+class ZysResor;
 
 /** A number as three digits with leading zeros: 7 gives "007", 1000 "1000". */
 juce::String formatThreeDigits (int n);
@@ -127,9 +130,10 @@ public:
     /** The channel menu: items 1-16 "Channel n", none ticked. */
     juce::PopupMenu buildChannelMenu() const;
 
-    /** Shows the channel menu at the component (modal) and takes the choice.
-        Message thread. */
-    void showChannelMenu (juce::Component* target);
+    /** Shows the channel menu under the component; a choice is taken with
+        applyChannelChoice and then afterChoice runs (the caller's label
+        follows). A dismissal does neither. Message thread. */
+    void showChannelMenu (juce::Component& target, std::function<void()> afterChoice);
 
     /** A choice of the channel menu: 1-16 other than the current channel
         becomes midiChannel and settings byte 6 and posts ChannelChanged;
@@ -297,6 +301,32 @@ public:
     void setKeyStatusText (const juce::String& text)   { keyStatusText = text; }
 
     //==============================================================================
+    // The editor window's share (MidiCntrStateEditor.cpp). Message thread.
+
+    /** The window's opening width and height from settings bytes 20-27 and
+        displayArea, and the editor scale from bytes 28-31. */
+    int getEditorWidth() const noexcept;
+    int getEditorHeight() const noexcept;
+    float getEditorScale() const noexcept;
+
+    /** The skin store, made at the first window opening and kept for the
+        model's life, so a window opened again decodes no picture. */
+    ZysResor& getSkin();
+
+    /** The window's background: the texture tile repeated every 200 pixels,
+        under a gradient that darkens towards the lower right. */
+    void buildMainBackground (int width, int height);
+
+    /** The editor panel's background: the same tiling, no gradient. */
+    void buildPanelBackground (int width, int height);
+
+    /** The 200 x 200 tile the backgrounds repeat: the piece at (0, 300) of the
+        texture of the current model variant, cut once per variant. */
+    const juce::Image& getBackgroundTile();
+
+    static constexpr int backgroundTileSize = 200;
+
+    //==============================================================================
     // Members. Values that more than one thread touches are atomic cells.
 
     juce::Array<stateListener*> stateListeners;
@@ -344,6 +374,11 @@ public:
     bool bankListShown = false;
     juce::CriticalSection lock;
     std::array<juce::uint8, 128> heldNotes {};
+    std::shared_ptr<ZysResor> skin;
+    bool editorOpenedOnce = false;
+    float keyboardScale = 1.0f;
+    juce::Image backgroundTile;
+    int backgroundTileVariant = -1;
 
 private:
     void initialise();

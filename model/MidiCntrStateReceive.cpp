@@ -418,20 +418,6 @@ juce::PopupMenu MidiCntrState::buildChannelMenu() const
     return menu;
 }
 
-void MidiCntrState::showChannelMenu (juce::Component* target)
-{
-    auto menu = buildChannelMenu();
-
-    // The look-and-feel lives until the menu has closed.
-    auto lookAndFeel = createMenuLookAndFeel();
-    menu.setLookAndFeel (lookAndFeel.get());
-
-    const int choice = target != nullptr ? menu.showAt (target) : menu.show();
-
-    menu.setLookAndFeel (nullptr);
-    applyChannelChoice (choice);
-}
-
 void MidiCntrState::applyChannelChoice (int choice)
 {
     if (choice < 1 || choice > channelCount || choice == midiChannel.get())

@@ -10,19 +10,6 @@ namespace karvex
 namespace
 {
     constexpr int numCategories = 8;
-
-    /** Shows a built menu modally at target with a look-and-feel of its own,
-        which lives until the menu has closed. */
-    int showModal (juce::PopupMenu& menu, juce::Component* target)
-    {
-        auto lookAndFeel = createMenuLookAndFeel();
-        menu.setLookAndFeel (lookAndFeel.get());
-
-        const int result = target != nullptr ? menu.showAt (target) : menu.show();
-
-        menu.setLookAndFeel (nullptr);
-        return result;
-    }
 }
 
 std::unique_ptr<juce::LookAndFeel_V2> createMenuLookAndFeel()
@@ -45,12 +32,6 @@ juce::PopupMenu ParameterTable::buildCategoryMenu() const
         menu.addItem (c + 1, getCategoryName (c), true, false);
 
     return menu;
-}
-
-int ParameterTable::showCategoryMenu (juce::Component* target) const
-{
-    auto menu = buildCategoryMenu();
-    return showModal (menu, target);
 }
 
 //==============================================================================
@@ -86,12 +67,6 @@ juce::PopupMenu ParameterTable::buildItemMenu() const
     return menu;
 }
 
-int ParameterTable::showItemMenu (juce::Component* target) const
-{
-    auto menu = buildItemMenu();
-    return showModal (menu, target);
-}
-
 //==============================================================================
 juce::PopupMenu ParameterTable::buildValueMenu (int id) const
 {
@@ -116,17 +91,6 @@ juce::PopupMenu ParameterTable::buildValueMenu (int id) const
     }
 
     return menu;
-}
-
-std::optional<int> ParameterTable::showValueMenu (int id, juce::Component* target) const
-{
-    auto menu = buildValueMenu (id);
-    const int result = showModal (menu, target);
-
-    if (result == 0)
-        return std::nullopt;
-
-    return menuItemIdToValue (result);
 }
 
 } // namespace karvex

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <memory>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -217,9 +218,9 @@ public:
     /** The category menu: items 1-8 for categories 0-7. */
     juce::PopupMenu buildCategoryMenu() const;
 
-    /** Shows the category menu at target; the chosen item id (category + 1),
-        0 when dismissed. Modal, message thread. */
-    int showCategoryMenu (juce::Component* target) const;
+    /** Shows the category menu at target; onChosen gets the chosen item id
+        (category + 1), 0 when dismissed. Message thread. */
+    void showCategoryMenu (juce::Component& target, std::function<void (int)> onChosen) const;
 
     /** Empties the item menu. */
     void clearMenuItems();
@@ -231,17 +232,18 @@ public:
         or not above 0. */
     juce::PopupMenu buildItemMenu() const;
 
-    /** Shows the item menu at target; the chosen id, 0 when dismissed. */
-    int showItemMenu (juce::Component* target) const;
+    /** Shows the item menu at target; onChosen gets the chosen id, 0 when
+        dismissed. */
+    void showItemMenu (juce::Component& target, std::function<void (int)> onChosen) const;
 
     /** The value menu of a row: every value from the row's minimum to its
         maximum whose text is not unknownValueText, the current value ticked. Item ids are
         the values plus valueMenuItemOffset, so negative values get ids too. */
     juce::PopupMenu buildValueMenu (int id) const;
 
-    /** Shows the value menu of a row at target; the chosen value, or nothing
-        when dismissed. */
-    std::optional<int> showValueMenu (int id, juce::Component* target) const;
+    /** Shows the value menu of a row at target; onValue gets the chosen
+        value, or nothing when dismissed. */
+    void showValueMenu (int id, juce::Component& target, std::function<void (std::optional<int>)> onValue) const;
 
     static constexpr int valueMenuItemOffset = 100000;
     static int valueToMenuItemId (int v) noexcept           { return v + valueMenuItemOffset; }

@@ -1,6 +1,7 @@
 #include "plugin/KarvexAudioProcessor.h"
 
 #include "plugin/StateChunks.h"
+#include "ui/editor/KarvexAudioProcessorEditor.h"
 
 namespace karvex
 {
@@ -79,12 +80,12 @@ KarvexAudioProcessor::~KarvexAudioProcessor()
 
 juce::AudioProcessorEditor* KarvexAudioProcessor::createEditor()
 {
-    return nullptr;
+    return new KarvexAudioProcessorEditor (*this);
 }
 
 bool KarvexAudioProcessor::hasEditor() const
 {
-    return false;
+    return true;
 }
 
 //==============================================================================

@@ -9,6 +9,7 @@
 #include "support/SimulatedSynth.h"
 
 #include <gtest/gtest.h>
+#include "support/MessageLoop.h"
 
 using namespace karvex;
 
@@ -97,7 +98,7 @@ protected:
             if (juce::Time::getMillisecondCounterHiRes() > deadline)
                 return false;
 
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+            karvex::runMessageLoopFor (5);
         }
 
         return true;

@@ -7,6 +7,7 @@
 #include "WidgetTestSupport.h"
 
 #include <gtest/gtest.h>
+#include "support/MessageLoop.h"
 
 using karvex::CorButton;
 using karvex::CorButtonAction;
@@ -156,7 +157,7 @@ TEST (GroupImg, UntimedShowStaysUntilHideEvenAfterATimedOne)
     shade.show (50);
     shade.show (0);
 
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (250);
+    karvex::runMessageLoopFor (250);
     EXPECT_TRUE (shade.isShown());
     EXPECT_EQ (shade.getBounds(), juce::Rectangle<int> (10, 10, 50, 50));
 

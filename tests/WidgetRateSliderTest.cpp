@@ -10,6 +10,7 @@
 #include "WidgetTestSupport.h"
 
 #include <gtest/gtest.h>
+#include "support/MessageLoop.h"
 
 using karvex::RateSlider;
 using karvex::SkinPicture;
@@ -148,7 +149,7 @@ TEST_F (RateSliderTest, HoldingAnArrowRepeatsEveryHundredMilliseconds)
     release (5);
 
     const float stopped = slider->getValue();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (250);
+    karvex::runMessageLoopFor (250);
     EXPECT_EQ (slider->getValue(), stopped);
 }
 

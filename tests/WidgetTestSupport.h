@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <functional>
 #include <vector>
+#include "support/MessageLoop.h"
 
 namespace widget_test
 {
@@ -121,7 +122,7 @@ inline bool pumpUntil (std::function<bool()> condition, int timeoutMs = 2000)
         if (juce::Time::getMillisecondCounter() > end)
             return false;
 
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+        karvex::runMessageLoopFor (10);
     }
 
     return true;

@@ -13,6 +13,7 @@
 #include <memory>
 #include <random>
 #include <thread>
+#include "support/MessageLoop.h"
 
 namespace
 {
@@ -250,7 +251,7 @@ TEST_P (HostStress, AutomationFromOneThreadWhileAnotherProcesses)
     // The message thread keeps delivering the host's own messages meanwhile.
     const auto deadline = juce::Time::getMillisecondCounter() + 60000;
     while (! stop.load() && juce::Time::getMillisecondCounter() < deadline)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+        karvex::runMessageLoopFor (5);
 
     stop = true;
     audio.join();

@@ -36,10 +36,4 @@ std::vector<juce::MemoryBlock> takeWritten (MIDI_PORTS_Control& ports, VirtualMi
     }
 }
 
-juce::MemoryBlock portFileForSimulatedSynth()
-{
-    const std::string file ("Vespiral SIM\x0F" "Vespiral SIM\x10" "NONE\x11" "0\x12");
-    return { file.data(), file.size() };
-}
-
 } // namespace karvex

@@ -3,6 +3,7 @@
 #include "midi/MIDI_PORTS_Control.h"
 #include "support/VirtualMidiBackend.h"
 #include "support/MidiRecorder.h"
+#include "support/SimulatedSynthPorts.h"
 
 #include <gtest/gtest.h>
 
@@ -28,11 +29,5 @@ protected:
     before the marker has been written when the marker is. Fails the test on
     time-out. */
 std::vector<juce::MemoryBlock> takeWritten (MIDI_PORTS_Control& ports, VirtualMidiOutput& device);
-
-/** A port settings file, byte for byte, that opens the simulated
-    synthesizer's ports ("Vespiral SIM" as input and output, no third port,
-    the small SysEx pieces): saved before a model is made, the model talks to
-    the synthesizer from its start-up on. */
-juce::MemoryBlock portFileForSimulatedSynth();
 
 } // namespace karvex

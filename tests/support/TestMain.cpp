@@ -4,6 +4,7 @@
 #include <juce_events/juce_events.h>
 
 #include "support/VirtualMidiBackend.h"
+#include "support/DisplayAtoms.h"
 
 #include <cstdlib>
 #include <string>
@@ -22,6 +23,10 @@ int main (int argc, char** argv)
     // No test talks to the machine's MIDI devices: port objects see an empty
     // in-memory system unless a test installs devices of its own.
     karvex::setDefaultMidiBackend (std::make_shared<karvex::VirtualMidiBackend>());
+
+    // Windows (popups, hosted editors) open on any display, with or without
+    // a window manager.
+    karvex::prepareDisplayAtoms();
 
     int result = 0;
     {

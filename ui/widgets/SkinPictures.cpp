@@ -134,10 +134,28 @@ SkinPictureData SkinPictures::getData (SkinPicture picture)
 
 #undef KARVEX_SKIN_DATA
 
+namespace
+{
+    std::atomic<int> cacheMisses { 0 };
+}
+
 juce::Image SkinPictures::load (SkinPicture picture)
 {
     const auto d = getData (picture);
-    return d.isValid() ? juce::ImageCache::getFromMemory (d.data, d.size) : juce::Image();
+
+    if (! d.isValid())
+        return {};
+
+    if (auto cached = juce::ImageCache::getFromHashCode (cacheKey (picture)); cached.isValid())
+        return cached;
+
+    ++cacheMisses;
+    return juce::ImageCache::getFromMemory (d.data, d.size);
+}
+
+int SkinPictures::getCacheMisses() noexcept
+{
+    return cacheMisses.load();
 }
 
 juce::int64 SkinPictures::cacheKey (SkinPicture picture)

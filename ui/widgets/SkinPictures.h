@@ -36,6 +36,10 @@ public:
         picture is absent or cannot be decoded. */
     static juce::Image load (SkinPicture picture);
 
+    /** How many loads so far found their picture missing from the cache and
+        decoded it. */
+    static int getCacheMisses() noexcept;
+
     /** The key under which juce::ImageCache keeps a picture: its data's address. */
     static juce::int64 cacheKey (SkinPicture picture);
 

@@ -1,0 +1,79 @@
+// Opening and closing the window while the MIDI input and audio threads keep
+// posting events and values: no event reaches a closed window, none is
+// handled twice, and nothing runs on freed memory (the sanitizer builds run
+// this too).
+#include "support/EditorTestBed.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+using namespace karvex;
+
+TEST (EditorLifecycle, OpenAndCloseFiftyTimesWhileTwoThreadsPost)
+{
+    EditorTestBed bed;
+    auto& model = bed.model();
+    std::atomic<bool> stop { false };
+    std::atomic<int> posted { 0 };
+
+    auto poster = [&] (int firstId)
+    {
+        for (int i = 0; ! stop.load(); ++i)
+        {
+            const int id = firstId + (i % 20);
+            model.postEvent (EventCode::make (EventCode::ParameterChanged, (juce::uint32) id));
+            model.queueHostValue (id, i % 100);
+
+            if (i % 50 == 0)
+                model.postEvent (EventCode::make (EventCode::BankChanged));
+
+            ++posted;
+
+            // About the rate of a knob turned on the synthesizer: the values
+            // go out to it again, and a flood would only fill its cable.
+            std::this_thread::sleep_for (std::chrono::microseconds (200));
+        }
+    };
+
+    std::thread midiInput (poster, 40);
+    std::thread audio (poster, 100);
+
+    for (int round = 0; round < 50; ++round)
+    {
+        const int before = posted.load();
+        auto& editor = bed.openEditor();
+        ASSERT_EQ (model.getNumStateListeners(), 1);
+
+        // Some events of the posting threads arrive while the window is open.
+        while (posted.load() < before + 20)
+            std::this_thread::yield();
+
+        bed.drain();
+        EXPECT_GT (editor.getWidth(), 0);
+
+        bed.closeEditor();
+        EXPECT_EQ (model.getNumStateListeners(), 0) << "a closed window is never woken";
+        EXPECT_EQ (bed.processor->getActiveEditor(), nullptr);
+    }
+
+    stop = true;
+    midiInput.join();
+    audio.join();
+    bed.drain();
+
+    // What the host's values sent out is written before the model shuts down.
+    auto pendingOut = [&]
+    {
+        auto& ports = *model.ports;
+        auto* entry = ports.outputEntries[ports.selectedOutput].get();
+        return entry != nullptr && entry->openOutput != nullptr ? entry->openOutput->getNumPending() : 0;
+    };
+
+    for (int last = -1; pendingOut() > 0 && pendingOut() != last;)
+    {
+        last = pendingOut();
+        std::this_thread::sleep_for (std::chrono::milliseconds (200));
+    }
+}

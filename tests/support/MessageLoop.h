@@ -1,0 +1,51 @@
+#pragma once
+
+// Delivering messages in tests, tools and fuzzers without a modal loop (the
+// build has none): JUCE's own one-message step, as its Linux plug-in message
+// thread uses it.
+
+#include <juce_events/juce_events.h>
+
+#include <functional>
+#include <thread>
+
+namespace juce
+{
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+}
+
+namespace karvex
+{
+
+/** Delivers every message that waits now (and those they post meanwhile),
+    then returns. Message thread. */
+inline void dispatchPendingMessages()
+{
+    // Bounded, so a message that keeps posting itself cannot hold us here.
+    for (int i = 0; i < 10000; ++i)
+        if (! juce::dispatchNextMessageOnSystemQueue (true))
+            return;
+}
+
+/** Delivers messages as they come for about ms milliseconds. Message thread. */
+inline void runMessageLoopFor (int ms)
+{
+    const auto end = juce::Time::getMillisecondCounterHiRes() + ms;
+
+    while (juce::Time::getMillisecondCounterHiRes() < end)
+        if (! juce::dispatchNextMessageOnSystemQueue (true))
+            std::this_thread::sleep_for (std::chrono::milliseconds (1));
+}
+
+/** Delivers messages until the condition holds, for a long while at most (a
+    guard against a condition that never comes, not a timing); the
+    condition's last answer. Message thread. */
+inline bool runMessageLoopUntil (const std::function<bool()>& condition)
+{
+    for (int i = 0; i < 2000 && ! condition(); ++i)
+        runMessageLoopFor (10);
+
+    return condition();
+}
+
+} // namespace karvex

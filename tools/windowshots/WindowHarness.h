@@ -1,0 +1,64 @@
+#pragma once
+
+#include "support/EditorTestBed.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <memory>
+
+namespace karvex::windowshots
+{
+
+/** The plug-in window of an EditorTestBed shown in a window of its own on the
+    display, driven by synthetic steps and pictured with every other visible
+    window (popups, tooltips) where it lies on screen. Message thread. */
+class WindowHarness
+{
+public:
+    WindowHarness();
+    ~WindowHarness();
+
+    /** Opens the plug-in window and puts it on screen. */
+    void open();
+
+    /** A press and a release at (x, y) of the plug-in window, delivered to
+        the component found there. */
+    void click (int x, int y);
+
+    /** A key press, delivered to the main component. */
+    void key (const juce::KeyPress& press);
+
+    /** The pointer enters and moves over the component at (x, y). */
+    void hover (int x, int y);
+
+    /** The answer of the next scripted menu. */
+    void answerMenu (int id)     { bed.menus->answerNext (id); }
+
+    /** From now on menus are real popups, left open for the picture. */
+    void showRealMenus();
+
+    /** The MIDI setup page's choice of ports: 0 none, 1... the system's. */
+    void choosePorts (int input, int output);
+
+    /** An event of the model, as another thread posts it. */
+    void post (EventCode::Code code) { bed.model().postEvent (code); }
+
+    /** Delivers what waits and lets timers and the simulated synthesizer's
+        answers come in. */
+    void settle();
+
+    /** The picture of every visible window over the plug-in window's area
+        (widened to the popups), written to <folder>/<name>.png. */
+    bool snapshot (const juce::String& name);
+
+    EditorTestBed bed;
+    juce::File folder;
+
+private:
+    juce::Component* componentAt (int x, int y, juce::Point<int>& local);
+
+    std::unique_ptr<juce::DocumentWindow> window;
+    std::unique_ptr<ScopedMenuRunner> realMenus;
+};
+
+} // namespace karvex::windowshots

@@ -1,0 +1,373 @@
+// The window's content: building it, laying it out, its size and zoom, and
+// taking it down. The model's events are in MainCompEvents.cpp.
+#include "ui/editor/MainComp.h"
+
+#include "librarian/BankComp.h"
+#include "librarian/Lib_Manager_Win.h"
+#include "model/EditorGeometry.h"
+#include "plugin/KarvexAudioProcessor.h"
+#include "ui/editor/AboutPanel.h"
+#include "ui/editor/AppBar.h"
+#include "ui/editor/MenuRunner.h"
+#include "ui/keyboard/KeyBrd.h"
+#include "ui/panels/EditorPanel.h"
+#include "ui/widgets/ZysResor.h"
+
+namespace karvex
+{
+
+namespace Geo = EditorGeometry;
+
+MainComp::MainComp (KarvexAudioProcessor& owner)
+    : juce::AudioProcessorEditor (owner),
+      processor (&owner),
+      model (owner.model)
+{
+    initialise();
+    model.editorReady = true;
+}
+
+MainComp::~MainComp()
+{
+    deleteChildren();
+    cancelPendingUpdate();
+    stopTimer();
+}
+
+void MainComp::initialise()
+{
+    // Events queued while no window was open are stale: the steps below read
+    // the whole model afresh. Emptying the queue together with the
+    // registration loses no event posted after it.
+    {
+        const juce::ScopedLock sl (model.lock);
+        model.addStateListener (this);
+        model.eventQueue.clearQuick();
+    }
+
+    if (auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForRect (getScreenBounds()))
+        model.displayArea = display->userArea;
+
+    auto& skin = model.getSkin();
+    skin.loadEditorImages();
+    skin.loadDisplayImage();
+
+    // A transfer of a closed window does not go on into the new one.
+    model.dumpsToBank = false;
+    model.bankTransferRunning = false;
+    model.bankTransmitRunning = false;
+
+    bankListView = std::make_unique<BankComp> (processor);
+    addChildComponent (*bankListView);
+    bankListView->grid.addListener (this);
+    bankListView->okButton.addListener (this);
+    bankListView->addChangeListener (this);
+
+    appBar = std::make_unique<AppBar> (Geo::barHeight, processor);
+    addAndMakeVisible (*appBar);
+    appBar->setBounds (0, 0, 800, Geo::barHeight);
+    appBar->channelLabel.addChangeListener (this);
+    updateChannelLabel();
+
+    for (auto* b : appBar->sectionButtons)
+        b->addListener (this);
+
+    appBar->viewButton.addListener (this);
+
+    editorPanel = std::make_unique<EditorPanel> (processor);
+    addChildComponent (*editorPanel);
+    editorPanel->addChangeListener (this);
+
+    for (auto* b : appBar->menuButtons)
+        b->addListener (this);
+
+    appBar->addChangeListener (this);
+    editorPanel->zoomGrip.addChangeListener (this);
+    editorPanel->setBounds (0, Geo::barHeight, getWidth(),
+                            Geo::openingPanelHeight (model.getSettingInt (SettingsBlock::editPageHeight)));
+    editorPanel->setVisible (true);
+
+    keyboardPanel = std::make_unique<KeyBrd> (&model);
+    addChildComponent (*keyboardPanel);
+    keyboardPanel->addChangeListener (this);
+    keyboardPanel->setAlwaysOnTop (true);
+    keyboardPanel->setVisible (true);
+
+    model.keyboardScale = 1.0f;
+    keyboardPanel->applyScale (1.0f, model.getEditorHeight() + 18, getWidth(),
+                               Geo::openingKeyboardHeight (model.getSettingInt (SettingsBlock::keyboardY),
+                                                           model.getSettingInt (SettingsBlock::keyboardHeight)));
+
+    setBounds (getX(), getY(), model.getEditorWidth(), model.getEditorHeight());
+
+    if (! model.editorOpenedOnce)
+        toggleAboutPanel (aboutPanelMs);
+
+    model.editorOpenedOnce = true;
+
+    layoutChildren();
+
+    model.sendDeviceInquiry();
+    refreshAllSections();
+}
+
+void MainComp::layoutChildren()
+{
+    const int w = getWidth(), h = getHeight();
+
+    appBar->setBounds (appBar->getX(), appBar->getY(), w - appBar->getX(), Geo::barHeight);
+
+    if (model.bankListShown)
+    {
+        bankListView->setAlwaysOnTop (false);
+        bankListView->setAlwaysOnTop (true);
+        editorPanel->setBounds (Geo::bankListWidth, Geo::barHeight, w - Geo::bankListWidth, editorPanel->getHeight());
+        bankListView->layoutForHeight (editorPanel->getHeight());
+    }
+    else
+    {
+        editorPanel->setBounds (0, Geo::barHeight, w, editorPanel->getHeight());
+    }
+
+    keyboardPanel->applyScale (model.keyboardScale, editorPanel->getBottom(), w, Geo::keyboardHeight);
+
+    if (aboutPanel != nullptr && aboutPanel->isVisible())
+        aboutPanel->fitToParent (w, h);
+}
+
+void MainComp::resized()
+{
+    auto& skin = model.getSkin();
+
+    if (skin.mainBackground.isNull() || skin.mainBackground.getWidth() != getWidth()
+        || skin.mainBackground.getHeight() != getHeight())
+        model.buildMainBackground (getWidth(), getHeight());
+
+    // The first window of the processor's life is still being built.
+    if (! model.editorReady)
+        return;
+
+    layoutChildren();
+
+    // The position is kept for nobody to read: x, then y two bytes further on.
+    const auto position = getScreenPosition();
+    model.setSettingInt (SettingsBlock::editorPosition, position.x);
+    model.setSettingInt (SettingsBlock::editorPosition + 2, position.y);
+    model.setSettingInt (SettingsBlock::editorWidth, getWidth());
+    model.setSettingInt (SettingsBlock::editorHeight, getHeight());
+    model.setSettingInt (SettingsBlock::editorReserved, 0);
+    model.setSettingInt (SettingsBlock::keyboardY, keyboardPanel->getY());
+    model.setSettingInt (SettingsBlock::keyboardWidth, keyboardPanel->getWidth());
+    model.setSettingInt (SettingsBlock::keyboardHeight, keyboardPanel->getHeight());
+    model.setSettingInt (SettingsBlock::editorZoom, (int) (editorPanel->scale * 1000.0f));
+}
+
+void MainComp::setContentSize (int width, int height)
+{
+    setBounds (getX(), getY(), width, height);
+    sendChangeMessage();
+}
+
+//==============================================================================
+void MainComp::applyEditorScale (int mode, float height)
+{
+    if (model.bankListShown)
+        closeBankList();
+
+    if (mode == zoomMenuAtGrip)
+    {
+        // The rest waits for the answer; the runner calls back only while the
+        // grip, and so this component, still exists.
+        showZoomMenu (editorPanel->zoomGrip, [this] (float chosen)
+        {
+            if (chosen >= 10.0f)
+                finishEditorScale (zoomMenuAtGrip, chosen);
+        });
+        return;
+    }
+
+    finishEditorScale (mode, height);
+}
+
+void MainComp::finishEditorScale (int mode, float height)
+{
+    editorPanel->closeMagnifiedSection();
+    editorPanel->scrollBar.setValue (0);
+    editorPanel->scrollBar.notifyValueChanged();
+
+    const auto zoom = Geo::zoomForHeight (height, model.maxEditorScale);
+
+    if (! zoom.applies)
+        return;
+
+    const int w = getWidth();
+    const int d = zoom.panelHeight;
+    const int content = Geo::contentHeight (d, model.keyboardShown, keyboardPanel->getHeight());
+
+    if (content != getHeight())
+        setBounds (getX(), getY(), w, content);
+
+    auto placePanel = [this, w, d] { editorPanel->setBounds (editorPanel->getX(), editorPanel->getY(), w, d); };
+
+    switch (mode)
+    {
+        case zoomResizeStarted:
+            placePanel();
+            break;
+
+        case zoomResizing:
+            placePanel();
+            editorPanel->setScale (zoom.scale);
+            break;
+
+        case zoomResizeEnded:
+            editorPanel->setViewSize (w, d);
+            editorPanel->setScale (zoom.scale);
+            sendChangeMessage();
+            break;
+
+        case zoomMenuAtGrip:
+        case zoomChosen:
+            placePanel();
+            editorPanel->setViewSize (w, d);
+            editorPanel->setScale (zoom.scale);
+            sendChangeMessage();
+            break;
+
+        default:
+            break;
+    }
+
+    keyboardPanel->setTopLeftPosition (0, editorPanel->getY() + d);
+    editorPanel->zoomGrip.zoomPercent = zoom.percent;
+    editorPanel->zoomGrip.repaint();
+    sendChangeMessage();
+}
+
+void MainComp::showZoomMenu (juce::Component& target, std::function<void (float)> onHeight)
+{
+    static constexpr int percents[] = { 33, 50, 75, 100, 125, 150 };
+
+    juce::PopupMenu menu;
+
+    for (int p : percents)
+        menu.addItem (p, juce::String (p) + "%");
+
+    showMenu (std::move (menu), target, [onHeight = std::move (onHeight)] (int id)
+    {
+        if (onHeight)
+            onHeight (id == 0 ? -1.0f : (float) id / 100.0f * (float) Geo::basePanelHeight);
+    });
+}
+
+//==============================================================================
+void MainComp::toggleBankList()
+{
+    if (model.bankListShown)
+    {
+        closeBankList();
+        return;
+    }
+
+    model.bankListShown = true;
+    bankListView->setVisible (true);
+    layoutChildren();
+}
+
+void MainComp::closeBankList()
+{
+    model.bankListShown = false;
+    bankListView->setVisible (false);
+    layoutChildren();
+}
+
+void MainComp::toggleAboutPanel (int closeAfterMs)
+{
+    if (aboutPanel != nullptr)
+    {
+        closeAboutPanel();
+        return;
+    }
+
+    // The panel asks; the window closes it once the timer's call is over.
+    juce::Component::SafePointer<MainComp> safeThis (this);
+    aboutPanel = std::make_unique<AboutPanel> (closeAfterMs, [safeThis]
+    {
+        juce::MessageManager::callAsync ([safeThis]
+        {
+            if (safeThis != nullptr)
+                safeThis->closeAboutPanel();
+        });
+    });
+
+    addAndMakeVisible (*aboutPanel);
+    aboutPanel->setAlwaysOnTop (true);
+    aboutPanel->fitToParent (getWidth(), getHeight());
+    aboutOpen = true;
+}
+
+void MainComp::closeAboutPanel()
+{
+    aboutPanel.reset();
+    aboutOpen = false;
+}
+
+void MainComp::showOscSelect (int parameterId)
+{
+    oscChooserOpen = true;
+    oscChooserParameter = parameterId;
+}
+
+void MainComp::updateChannelLabel()
+{
+    appBar->channelLabel.setText ("Channel: " + juce::String (model.midiChannel.get()));
+}
+
+//==============================================================================
+void MainComp::changeListenerCallback (juce::ChangeBroadcaster* source)
+{
+    if (appBar != nullptr && source == &appBar->channelLabel)
+    {
+        juce::Component::SafePointer<MainComp> safeThis (this);
+        model.showChannelMenu (appBar->channelLabel, [safeThis]
+        {
+            if (safeThis != nullptr)
+                safeThis->updateChannelLabel();
+        });
+        return;
+    }
+
+    if (editorPanel != nullptr && source == &editorPanel->zoomGrip)
+        applyEditorScale ((int) editorPanel->zoomGrip.action, (float) editorPanel->zoomGrip.proposedHeight);
+}
+
+void MainComp::buttonClicked (ZysBut*, int buttonId)
+{
+    if (buttonId == AppBar::viewButtonId)
+    {
+        if (model.bankListShown)
+            closeBankList();
+
+        showZoomMenu (appBar->viewButton, [this] (float h)
+        {
+            if (h >= 10.0f)
+                applyEditorScale (zoomChosen, h);
+        });
+    }
+}
+
+//==============================================================================
+void MainComp::deleteChildren()
+{
+    managerWindow.reset();
+
+    model.removeStateListener (this);
+
+    bankListView.reset();
+    editorPanel.reset();
+    aboutPanel.reset();
+    keyboardPanel.reset();
+    appBar.reset();
+}
+
+} // namespace karvex

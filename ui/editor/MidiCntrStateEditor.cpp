@@ -1,0 +1,95 @@
+// What the model keeps for the editor window (it draws with the skin, so it is
+// compiled with the window): its opening size and zoom read
+// from the settings, the skin store and the two background images. All of it
+// outlives the window, so a window opened again finds it ready.
+#include "model/MidiCntrState.h"
+
+#include "model/EditorGeometry.h"
+#include "ui/widgets/SkinPictures.h"
+#include "ui/widgets/ZysResor.h"
+
+namespace karvex
+{
+
+int MidiCntrState::getEditorWidth() const noexcept
+{
+    return EditorGeometry::openingWidth (getSettingInt (SettingsBlock::editorWidth), displayArea);
+}
+
+int MidiCntrState::getEditorHeight() const noexcept
+{
+    return EditorGeometry::openingHeight (getSettingInt (SettingsBlock::editorHeight), displayArea, maxEditorScale);
+}
+
+float MidiCntrState::getEditorScale() const noexcept
+{
+    return EditorGeometry::scaleFromSaved (getSettingInt (SettingsBlock::editPageZoom), maxEditorScale);
+}
+
+ZysResor& MidiCntrState::getSkin()
+{
+    if (skin == nullptr)
+        skin = std::make_shared<ZysResor>();
+
+    return *skin;
+}
+
+const juce::Image& MidiCntrState::getBackgroundTile()
+{
+    const int variant = modelVariant == 1 ? 1 : 0;
+
+    if (backgroundTile.isNull() || backgroundTileVariant != variant)
+    {
+        const auto texture = SkinPictures::load (variant == 1 ? SkinPicture::textureTalvi
+                                                              : SkinPicture::textureVespiral);
+        juce::Image tile (juce::Image::ARGB, backgroundTileSize, backgroundTileSize, true);
+
+        if (texture.isValid())
+        {
+            juce::Graphics g (tile);
+            g.drawImage (texture, 0, 0, backgroundTileSize, backgroundTileSize,
+                         0, 300, backgroundTileSize, backgroundTileSize);
+        }
+
+        backgroundTile = tile;
+        backgroundTileVariant = variant;
+    }
+
+    return backgroundTile;
+}
+
+namespace
+{
+    juce::Image tiled (const juce::Image& tile, int width, int height)
+    {
+        juce::Image image (juce::Image::ARGB, juce::jmax (1, width), juce::jmax (1, height), true);
+        juce::Graphics g (image);
+
+        for (int y = 0; y < height; y += tile.getHeight())
+            for (int x = 0; x < width; x += tile.getWidth())
+                g.drawImageAt (tile, x, y);
+
+        return image;
+    }
+}
+
+void MidiCntrState::buildMainBackground (int width, int height)
+{
+    auto image = tiled (getBackgroundTile(), width, height);
+
+    {
+        juce::Graphics g (image);
+        g.setGradientFill (juce::ColourGradient (juce::Colour (0x1AC3C3C3), 40.0f, 232.0f,
+                                                 juce::Colour (0xBB030403), 3000.0f, 1000.0f, false));
+        g.fillRect (0, 0, width, height);
+    }
+
+    getSkin().mainBackground = image;
+}
+
+void MidiCntrState::buildPanelBackground (int width, int height)
+{
+    getSkin().panelBackground = tiled (getBackgroundTile(), width, height);
+}
+
+} // namespace karvex
