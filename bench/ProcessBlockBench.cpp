@@ -17,8 +17,10 @@
 // time (in real time: the output's queue runs on the real clock). They add
 // how far behind the host the synthesizer is when the host's time ends (the
 // write then going out against when it was due), the most messages waiting
-// at once, those still waiting at the end, and the lag of the last change
-// once everything has drained (when it drains within a further 10 s).
+// at once (sampled after each block, and the most the output held once newer
+// values had taken older ones' places), those still waiting at the end, and
+// the lag of the last change once everything has drained (when it drains
+// within a further 10 s).
 #include "plugin/KarvexAudioProcessor.h"
 #include "midi/VirtualMidiBackend.h"
 
@@ -194,6 +196,7 @@ void runProcessBlock (benchmark::State& state, Load load, double bpm = 120.0)
 
     auto* output = model.ports->outputEntries[model.ports->selectedOutput]->openOutput.get();
     int mostWaiting = 0;
+    output->resetMostWaiting();
 
     for (auto _ : state)
     {
@@ -210,6 +213,7 @@ void runProcessBlock (benchmark::State& state, Load load, double bpm = 120.0)
     {
         state.counters["behind_ms"] = juce::Time::getMillisecondCounterHiRes() - synth->getLastDueTime();
         state.counters["most_waiting"] = mostWaiting;
+        state.counters["most_after_merge"] = output->getMostWaiting();
         state.counters["left_waiting"] = output->getNumPending();
 
         const auto drainEnd = std::chrono::steady_clock::now() + std::chrono::seconds (10);

@@ -35,4 +35,11 @@ std::vector<juce::MemoryBlock> takeWritten (MIDI_PORTS_Control& ports, VirtualMi
     the synthesizer from its start-up on. */
 juce::MemoryBlock portFileForSimulatedSynth();
 
+/** The output the port object has open (null when none). */
+MidiOutputQueue* openOutputOf (MIDI_PORTS_Control& ports);
+
+/** Waits until the open output has written everything queued; fails only
+    when the number waiting stops going down for midiWaitMs. */
+bool waitUntilOutputDrained (MIDI_PORTS_Control& ports);
+
 } // namespace karvex
