@@ -83,7 +83,7 @@ private:
     // Channel messages and parameter changes (the audio thread's sends) fit
     // inline, so queuing them allocates nothing; only long SysEx goes to the heap.
     static constexpr int inlineBytes = 24;
-    static constexpr size_t incomingCapacity = 4096;      // a power of two
+    static constexpr size_t incomingCapacity = 8192;      // a power of two: 200 ms of 50 automated parameters
 
     struct Pending
     {
