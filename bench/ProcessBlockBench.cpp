@@ -11,6 +11,16 @@
 //
 // Blocks are paced at real time, as a host calls them, so the relay and the
 // MIDI output thread work in their steady state.
+//
+// The wire-rate rows put a MIDI cable's pace (3,125 bytes a second) behind
+// the output and automate 1, 8 or 50 program parameters for 10 s of host
+// time (in real time: the output's queue runs on the real clock). They add
+// how far behind the host the synthesizer is when the host's time ends (the
+// write then going out against when it was due), the most messages waiting
+// at once (sampled after each block, and the most the output held once newer
+// values had taken older ones' places), those still waiting at the end, and
+// the lag of the last change once everything has drained (when it drains
+// within a further 10 s).
 #include "plugin/KarvexAudioProcessor.h"
 #include "support/VirtualMidiBackend.h"
 
@@ -50,7 +60,7 @@ struct MovingPlayHead : public juce::AudioPlayHead
     bool playing = false;
 };
 
-enum class Load { idle, clock, forward, automation, flood };
+enum class Load { idle, clock, forward, automation, flood, wireAutomation };
 
 /** Stands in for the MIDI input thread (the synthesizer's notes, controllers,
     pitch bend and parameter values) and for the message thread that drains
@@ -99,11 +109,13 @@ private:
 void runProcessBlock (benchmark::State& state, Load load, double bpm = 120.0)
 {
     const int blockSize = (int) state.range (0);
+    const int lanes = load == Load::wireAutomation ? (int) state.range (1) : 50;
 
     auto backend = std::make_shared<VirtualMidiBackend>();
     ScopedDefaultMidiBackend installed (backend);
     auto synth = backend->addOutput ("Vespiral SIM");
     synth->setRecording (false);
+    synth->setWireRate (load == Load::wireAutomation);
 
     KarvexAudioProcessor processor (BuildVariant::instrument);
     auto& model = processor.model;
@@ -154,10 +166,10 @@ void runProcessBlock (benchmark::State& state, Load load, double bpm = 120.0)
         const auto start = std::chrono::steady_clock::now();
 
         // A VST3 host's automation arrives in the same call, before the block.
-        if (load == Load::automation)
+        if (load == Load::automation || load == Load::wireAutomation)
         {
             JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wdeprecated-declarations")
-            for (int i = 0; i < 50; ++i)
+            for (int i = 0; i < lanes; ++i)
                 processor.setParameter (7 + i, (float) ((automationStep + i) % 2) * 0.5f + 0.25f);
             JUCE_END_IGNORE_WARNINGS_GCC_LIKE
             ++automationStep;
@@ -182,15 +194,34 @@ void runProcessBlock (benchmark::State& state, Load load, double bpm = 120.0)
     const auto processAllocationsBefore = allocationsInProcess.load();
     const int droppedBefore = processor.relay != nullptr ? processor.relay->getNumDropped() : 0;
 
+    auto* output = model.ports->outputEntries[model.ports->selectedOutput]->openOutput.get();
+    int mostWaiting = 0;
+    output->resetMostWaiting();
+
     for (auto _ : state)
     {
         const double seconds = oneBlock();
         audioThreadAllocations += allocationsOnThisThread;
         callbackSeconds += seconds;
         state.SetIterationTime (seconds);
+        mostWaiting = juce::jmax (mostWaiting, output->getNumPending());
     }
 
     flood.reset();
+
+    if (load == Load::wireAutomation)
+    {
+        state.counters["behind_ms"] = juce::Time::getMillisecondCounterHiRes() - synth->getLastDueTime();
+        state.counters["most_waiting"] = mostWaiting;
+        state.counters["most_after_merge"] = output->getMostWaiting();
+        state.counters["left_waiting"] = output->getNumPending();
+
+        const auto drainEnd = std::chrono::steady_clock::now() + std::chrono::seconds (10);
+        while (output->getNumPending() > 0 && std::chrono::steady_clock::now() < drainEnd)
+            std::this_thread::sleep_for (std::chrono::milliseconds (5));
+
+        state.counters["last_lag_ms"] = output->getNumPending() == 0 ? synth->getLastWrittenTime() - synth->getLastDueTime() : -1.0;
+    }
 
     const double blocks = (double) state.iterations();
     state.counters["block_us"] = blockDuration.count() * 1.0e6;
@@ -216,6 +247,7 @@ static void BM_ProcessBlock_Clock300 (benchmark::State& s)       { runProcessBlo
 static void BM_ProcessBlock_Forward100 (benchmark::State& s)     { runProcessBlock (s, Load::forward); }
 static void BM_ProcessBlock_Automation50 (benchmark::State& s)   { runProcessBlock (s, Load::automation); }
 static void BM_ProcessBlock_SynthFlood (benchmark::State& s)     { runProcessBlock (s, Load::flood); }
+static void BM_ProcessBlock_WireAutomation (benchmark::State& s) { runProcessBlock (s, Load::wireAutomation); }
 
 static void BM_Baseline_CopyBlockAudio (benchmark::State& state)
 {
@@ -246,3 +278,7 @@ KARVEX_BLOCK_BENCH (BM_ProcessBlock_Clock300);
 KARVEX_BLOCK_BENCH (BM_ProcessBlock_Forward100);
 KARVEX_BLOCK_BENCH (BM_ProcessBlock_Automation50);
 KARVEX_BLOCK_BENCH (BM_ProcessBlock_SynthFlood);
+
+// 10 s of host time in blocks of 64 at 48 kHz.
+BENCHMARK (BM_ProcessBlock_WireAutomation)->Args ({ 64, 1 })->Args ({ 64, 8 })->Args ({ 64, 50 })
+    ->Iterations (7500)->UseManualTime()->Unit (benchmark::kMicrosecond);

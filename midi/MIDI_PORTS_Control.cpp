@@ -281,35 +281,44 @@ void MIDI_PORTS_Control::closeOutputOf (MidiDeviceListEntry& entry)
 }
 
 //==============================================================================
-void MIDI_PORTS_Control::sendShortMessage (int size, int status, int data1, int data2)
+void MIDI_PORTS_Control::sendShortMessage (int size, int status, int data1, int data2, int nameBytes)
 {
     const juce::uint8 bytes[3] = { (juce::uint8) status, (juce::uint8) data1, (juce::uint8) data2 };
     const double time = now();
-    published.use ([&] (MidiOutputQueue& out) { out.sendBytesAt (bytes, size, time); });
+
+    published.use ([&] (MidiOutputQueue& out)
+    {
+        if (nameBytes > 0)
+            out.sendNewestValueAt (bytes, size, nameBytes, time);
+        else
+            out.sendBytesAt (bytes, size, time);
+    });
 }
 
-void MIDI_PORTS_Control::sendControlChange (int channel, int controller, int value)
+// A controller and a key's pressure are named by their status and number, a
+// bend and the channel's pressure by their status alone.
+void MIDI_PORTS_Control::sendControlChange (int channel, int controller, int value, SendAs as)
 {
     if (channelRuleA (channel))
-        sendShortMessage (3, 0xB0 + channel - 1, controller & 0x7F, value & 0x7F);
+        sendShortMessage (3, 0xB0 + channel - 1, controller & 0x7F, value & 0x7F, as == SendAs::newestValue ? 2 : 0);
 }
 
-void MIDI_PORTS_Control::sendPitchBend (int channel, int value14)
+void MIDI_PORTS_Control::sendPitchBend (int channel, int value14, SendAs as)
 {
     if (channelRuleA (channel))
-        sendShortMessage (3, 0xE0 + channel - 1, value14 & 0x7F, (value14 >> 7) & 0x7F);
+        sendShortMessage (3, 0xE0 + channel - 1, value14 & 0x7F, (value14 >> 7) & 0x7F, as == SendAs::newestValue ? 1 : 0);
 }
 
-void MIDI_PORTS_Control::sendPolyPressure (int channel, int note, int value)
+void MIDI_PORTS_Control::sendPolyPressure (int channel, int note, int value, SendAs as)
 {
     if (channelRuleA (channel))
-        sendShortMessage (3, 0xA0 + channel - 1, note & 0x7F, value & 0x7F);
+        sendShortMessage (3, 0xA0 + channel - 1, note & 0x7F, value & 0x7F, as == SendAs::newestValue ? 2 : 0);
 }
 
-void MIDI_PORTS_Control::sendChannelPressure (int channel, int value)
+void MIDI_PORTS_Control::sendChannelPressure (int channel, int value, SendAs as)
 {
     if (channelRuleA (channel))
-        sendShortMessage (2, 0xD0 + channel - 1, value & 0x7F, 0);
+        sendShortMessage (2, 0xD0 + channel - 1, value & 0x7F, 0, as == SendAs::newestValue ? 1 : 0);
 }
 
 void MIDI_PORTS_Control::sendNoteOn (int channel, int note, int velocity)
@@ -351,6 +360,21 @@ void MIDI_PORTS_Control::sendMessage (const juce::uint8* data, int size, int del
 
     const double time = now() + juce::jmax (0, delayMs);
     published.use ([&] (MidiOutputQueue& out) { out.sendBytesAt (data, size, time); });
+}
+
+void MIDI_PORTS_Control::sendMessageAt (const juce::uint8* data, int size, double time)
+{
+    if (data != nullptr && size > 0)
+        published.use ([&] (MidiOutputQueue& out) { out.sendBytesAt (data, size, time); });
+}
+
+void MIDI_PORTS_Control::sendNewestValue (const juce::uint8* data, int size, int nameBytes, int delayMs)
+{
+    if (data == nullptr || size <= 0)
+        return;
+
+    const double time = now() + juce::jmax (0, delayMs);
+    published.use ([&] (MidiOutputQueue& out) { out.sendNewestValueAt (data, size, nameBytes, time); });
 }
 
 void MIDI_PORTS_Control::sendEventAt (const juce::MidiMessage& message, int samplePosition, int delayMs, double sampleRate)

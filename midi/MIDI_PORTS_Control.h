@@ -99,12 +99,18 @@ public:
     //==============================================================================
     // Senders (any thread). Channels are 1-16.
 
+    /** How a value leaves: as a message of its own, or as the newest value of
+        its parameter, which takes the place of an older value of the same
+        parameter still waiting for the cable (automation and the controls;
+        see MidiOutputQueue). */
+    enum class SendAs { message, newestValue };
+
     /** Channel rule A: a channel above 16 or below 0 sends nothing; 0 counts
         as 1. */
-    void sendControlChange (int channel, int controller, int value);
-    void sendPitchBend (int channel, int value14);
-    void sendPolyPressure (int channel, int note, int value);
-    void sendChannelPressure (int channel, int value);
+    void sendControlChange (int channel, int controller, int value, SendAs as = SendAs::message);
+    void sendPitchBend (int channel, int value14, SendAs as = SendAs::message);
+    void sendPolyPressure (int channel, int note, int value, SendAs as = SendAs::message);
+    void sendChannelPressure (int channel, int value, SendAs as = SendAs::message);
 
     /** Notes follow rule A; a note outside 0-127 sends nothing. A velocity with
         bit 7 set is sent as 127. */
@@ -125,6 +131,14 @@ public:
     /** One complete message of a few bytes, delayMs from now (0 or below: at
         once); the one-event form of sendNow and sendBufferDelayed. */
     void sendMessage (const juce::uint8* data, int size, int delayMs = 0);
+
+    /** One complete message to leave at a time (juce::Time::getMillisecondCounterHiRes
+        units); one already past leaves at once, in time order with what waits. */
+    void sendMessageAt (const juce::uint8* data, int size, double time);
+
+    /** The newest value of one parameter, delayMs from now; its first
+        nameBytes bytes name the parameter (MidiOutputQueue::sendNewestValueAt). */
+    void sendNewestValue (const juce::uint8* data, int size, int nameBytes, int delayMs = 0);
 
     /** One event of a block of the host's MIDI. Every event takes the delay,
         the one at position 0 included, so the events of one block keep their
@@ -159,7 +173,7 @@ private:
     void closeAllInputs();
     void closeAllOutputs();
     void closeOutputOf (MidiDeviceListEntry& entry);
-    void sendShortMessage (int size, int status, int data1, int data2);
+    void sendShortMessage (int size, int status, int data1, int data2, int nameBytes = 0);
 
     static double now() noexcept   { return juce::Time::getMillisecondCounterHiRes(); }
 

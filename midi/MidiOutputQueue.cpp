@@ -8,11 +8,21 @@ namespace karvex
 namespace
 {
     constexpr int idleWaitMs = 500;
+
+    // While messages keep coming the send thread looks for them every
+    // millisecond by itself, so a sender (the audio thread above all) never
+    // has to wake it: a system call, and on a busy machine a wait for the
+    // scheduler. After this long without a message it sleeps until woken.
+    constexpr int pollIntervalMs = 1;
+    constexpr double activeWindowMs = 500.0;
     constexpr double spinWindowMs = 2.0;   // closer than this the thread spins instead of sleeping
     constexpr int stopTimeoutMs = 4000;
     constexpr size_t reservedPending = 4096;
 
     double nowMs() noexcept   { return juce::Time::getMillisecondCounterHiRes(); }
+
+    /** MIDI real-time messages only mark time: a value may pass them. */
+    bool isRealTime (const juce::uint8* data, int size) noexcept   { return size == 1 && data[0] >= 0xF8; }
 }
 
 MidiOutputQueue::Pending::Pending (double when, const juce::uint8* bytes, int numBytes, int pieces)
@@ -61,6 +71,19 @@ void MidiOutputQueue::sendBytesAt (const juce::uint8* data, int size, double tim
     queue (Pending (time, data, size, 0));
 }
 
+void MidiOutputQueue::sendNewestValueAt (const juce::uint8* data, int size, int nameBytes, double time)
+{
+    if (data == nullptr || size <= 0)
+        return;
+
+    Pending p (time, data, size, 0);
+
+    if (size <= inlineBytes && nameBytes > 0 && nameBytes <= size)
+        p.nameBytes = nameBytes;
+
+    queue (std::move (p));
+}
+
 void MidiOutputQueue::sendInPieces (const juce::uint8* data, int size, int pieceSize)
 {
     if (data == nullptr || size <= 0)
@@ -93,11 +116,19 @@ void MidiOutputQueue::queue (Pending&& p)
     // Pairs with the fence in sleepFor: either the send thread sees this
     // message before it sleeps, or this sees it asleep and wakes it when the
     // message is due before it would wake by itself.
+    // Only the sender that takes the sleep away wakes the thread: a block of
+    // messages costs one wake-up, not one each.
     std::atomic_thread_fence (std::memory_order_seq_cst);
-    const double until = sleepingUntil.load();
+    double until = sleepingUntil.load();
 
-    if (until != 0 && time < until)
-        notify();
+    while (until != 0 && time < until)
+    {
+        if (sleepingUntil.compare_exchange_weak (until, 0.0))
+        {
+            notify();
+            break;
+        }
+    }
 }
 
 bool MidiOutputQueue::tryPushIncoming (Pending& p) noexcept
@@ -155,8 +186,10 @@ bool MidiOutputQueue::incomingWaiting() const noexcept
     return cell.sequence.load() == dequeuePosition + 1 || overflowWaiting.load();
 }
 
-void MidiOutputQueue::takeIncoming()
+bool MidiOutputQueue::takeIncoming()
 {
+    bool tookAny = false;
+
     for (;;)
     {
         Pending p;      // empty each time, so the ring's cells keep empty blocks
@@ -165,6 +198,7 @@ void MidiOutputQueue::takeIncoming()
             break;
 
         insertInOrder (std::move (p));
+        tookAny = true;
     }
 
     // After the ring: a message that overflowed was queued before any later
@@ -181,7 +215,11 @@ void MidiOutputQueue::takeIncoming()
 
         for (auto& p : taken)
             insertInOrder (std::move (p));
+
+        tookAny = true;
     }
+
+    return tookAny;
 }
 
 void MidiOutputQueue::insertInOrder (Pending&& p)
@@ -192,7 +230,18 @@ void MidiOutputQueue::insertInOrder (Pending&& p)
     };
 
     // Most messages are due after everything waiting and go straight to the end.
-    if (head == pending.size() || before (pending.back(), p))
+    const bool atEnd = head == pending.size() || before (pending.back(), p);
+    const auto position = atEnd ? pending.size()
+                                : (size_t) (std::upper_bound (pending.begin() + (std::ptrdiff_t) head, pending.end(), p, before)
+                                            - pending.begin());
+
+    if (p.nameBytes > 0 && replaceWaitingValue (p, position))
+    {
+        numPending.fetch_sub (1);
+        return;
+    }
+
+    if (atEnd)
     {
         // At the end of the reserved room, reuse what was taken from the
         // front when that is half of it or more; otherwise grow.
@@ -206,7 +255,65 @@ void MidiOutputQueue::insertInOrder (Pending&& p)
         return;
     }
 
-    pending.insert (std::upper_bound (pending.begin() + (std::ptrdiff_t) head, pending.end(), p, before), std::move (p));
+    pending.insert (pending.begin() + (std::ptrdiff_t) position, std::move (p));
+}
+
+bool MidiOutputQueue::replaceWaitingValue (const Pending& p, size_t position)
+{
+    // Back from where the new value would go, over values of other
+    // parameters and real-time messages, to the last value of its own
+    // parameter. One that waits only for its time keeps it, and the new value
+    // its own: the synthesizer is to hear each at its time.
+    const double now = nowMs();
+
+    for (size_t i = position; i > head; --i)
+    {
+        auto& q = pending[i - 1];
+
+        if (q.nameBytes == p.nameBytes && std::equal (p.small.begin(), p.small.begin() + p.nameBytes, q.small.begin()))
+        {
+            if (q.time > now)
+                return false;
+
+            q.small = p.small;
+            q.size = p.size;
+            return true;
+        }
+
+        if (q.nameBytes == 0 && ! isRealTime (q.data(), q.size))
+            return false;
+    }
+
+    return false;
+}
+
+void MidiOutputQueue::takeNewerDueValues (Pending& first)
+{
+    // Values that were not yet due when they were queued: the newest one of
+    // the parameter that is due by now leaves in the first one's place.
+    if (first.nameBytes == 0)
+        return;
+
+    const double now = nowMs();
+
+    for (size_t i = head; i < pending.size() && pending[i].time <= now;)
+    {
+        auto& q = pending[i];
+
+        if (q.nameBytes == first.nameBytes && std::equal (q.small.begin(), q.small.begin() + q.nameBytes, first.small.begin()))
+        {
+            first.small = q.small;
+            first.size = q.size;
+            pending.erase (pending.begin() + (std::ptrdiff_t) i);
+            numPending.fetch_sub (1);
+            continue;
+        }
+
+        if (q.nameBytes == 0 && ! isRealTime (q.data(), q.size))
+            return;
+
+        ++i;
+    }
 }
 
 MidiOutputQueue::Pending MidiOutputQueue::takeFirst()
@@ -235,13 +342,26 @@ void MidiOutputQueue::sleepFor (int ms)
 
 void MidiOutputQueue::run()
 {
+    double lastWork = 0;
+
     while (! threadShouldExit())
     {
-        takeIncoming();
+        if (takeIncoming())
+            lastWork = nowMs();
+
+        const bool active = nowMs() - lastWork < activeWindowMs;
+
+        const int waiting = (int) (pending.size() - head);
+        if (waiting > mostWaiting.load (std::memory_order_relaxed))
+            mostWaiting.store (waiting, std::memory_order_relaxed);
 
         if (head == pending.size())
         {
-            sleepFor (idleWaitMs);
+            if (active)
+                wait (pollIntervalMs);
+            else
+                sleepFor (idleWaitMs);
+
             continue;
         }
 
@@ -249,7 +369,11 @@ void MidiOutputQueue::run()
 
         if (ahead > spinWindowMs)
         {
-            sleepFor (juce::jlimit (1, idleWaitMs, (int) (ahead - spinWindowMs / 2)));
+            if (active)
+                wait (pollIntervalMs);
+            else
+                sleepFor (juce::jlimit (1, idleWaitMs, (int) (ahead - spinWindowMs / 2)));
+
             continue;
         }
 
@@ -261,7 +385,8 @@ void MidiOutputQueue::run()
             continue;
         }
 
-        const Pending next = takeFirst();
+        Pending next = takeFirst();
+        takeNewerDueValues (next);
         write (next);
         numPending.fetch_sub (1);
     }

@@ -22,7 +22,23 @@ namespace karvex
 
     Queuing never blocks and, for the short messages the audio thread sends,
     never allocates: a sender wakes the send thread only when it sleeps past
-    the new message's time. */
+    the new message's time, which it does only after a quiet spell; while
+    messages keep coming it looks for them every millisecond by itself.
+
+    A MIDI cable carries about one parameter change every 5 ms, while a host
+    automates every parameter once a block. A message that is only the
+    newest value of one parameter (sendNewestValueAt) therefore takes the
+    place of an older value of the same parameter that is due and still
+    waiting for the cable, instead of queuing behind it: the older value
+    would be overwritten on arrival anyway, and the synthesizer stays within
+    one round of the waiting parameters of the host instead of falling ever
+    further behind. The newer bytes leave in the older one's place and at its
+    time, so the written order stays in time order. A value never passes a
+    message that is not itself a value (a note, a program change or bank
+    select, a dump or request, a forwarded message): between two values of
+    one parameter with such a message in between, both are written. Only
+    MIDI real-time messages (clock, start, stop...) carry no state to keep in
+    step and are passed. */
 class MidiOutputQueue final : private juce::Thread
 {
 public:
@@ -42,6 +58,14 @@ public:
         one write) to leave at a time. */
     void sendBytesAt (const juce::uint8* data, int size, double time);
 
+    /** Queues the newest value of one parameter to leave at a time: its first
+        nameBytes bytes name the parameter (status and controller number, or
+        a SysEx parameter change up to its value). It replaces an older value
+        of the same parameter as the class comment says; a message longer than
+        the inline room, or with nameBytes outside 1 to size, is queued as
+        sendBytesAt does. */
+    void sendNewestValueAt (const juce::uint8* data, int size, int nameBytes, double time);
+
     /** Queues a long message to leave now, after everything already due, as
         pieces of pieceSize bytes written back to back. */
     void sendInPieces (const juce::uint8* data, int size, int pieceSize);
@@ -49,11 +73,17 @@ public:
     /** Messages waiting, the one being written included. */
     int getNumPending() const;
 
+    /** The most messages that have waited at once to be written, after newer
+        values took the place of older ones (the one being written not
+        counted). */
+    int getMostWaiting() const noexcept   { return mostWaiting.load(); }
+    void resetMostWaiting() noexcept      { mostWaiting = 0; }
+
 private:
     // Channel messages and parameter changes (the audio thread's sends) fit
     // inline, so queuing them allocates nothing; only long SysEx goes to the heap.
     static constexpr int inlineBytes = 24;
-    static constexpr size_t incomingCapacity = 4096;      // a power of two
+    static constexpr size_t incomingCapacity = 8192;      // a power of two: 200 ms of 50 automated parameters
 
     struct Pending
     {
@@ -68,6 +98,7 @@ private:
         juce::MemoryBlock large;
         int size = 0;
         int pieceSize = 0;          // 0: one write of all bytes
+        int nameBytes = 0;          // > 0: the newest value of the parameter its first nameBytes bytes name
     };
 
     // The queuing threads hand messages to the send thread through a fixed
@@ -85,8 +116,10 @@ private:
     bool tryPushIncoming (Pending& p) noexcept;
     bool popIncoming (Pending& out) noexcept;
     bool incomingWaiting() const noexcept;
-    void takeIncoming();
+    bool takeIncoming();
     void insertInOrder (Pending&& p);
+    bool replaceWaitingValue (const Pending& p, size_t position);
+    void takeNewerDueValues (Pending& first);
     Pending takeFirst();
     void sleepFor (int ms);
     void run() override;
@@ -100,6 +133,7 @@ private:
     std::atomic<juce::uint64> nextOrder { 0 };
     std::atomic<int> numPending { 0 };                      // queued and not yet fully written
     std::atomic<double> sleepingUntil { 0 };                // 0 while the send thread is awake
+    std::atomic<int> mostWaiting { 0 };
 
     std::mutex overflowLock;
     std::vector<Pending> overflow;

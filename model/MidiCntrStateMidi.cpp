@@ -225,7 +225,7 @@ void MidiCntrState::sendParameterChange (int id, int value, int delayMs, double 
 
     const auto message = SysEx::makeParameterChange (midiChannel, parameterAddressMap.pageOf[(size_t) id],
                                                      parameterAddressMap.indexOf[(size_t) id], value);
-    ports->sendMessage (message.data(), (int) message.size(), delayMs);
+    ports->sendNewestValue (message.data(), (int) message.size(), SysEx::valuePosition, delayMs);
 }
 
 void MidiCntrState::sendStepSwitches (int previousMask, int newMask, int delayMs, double)
@@ -245,7 +245,7 @@ void MidiCntrState::sendStepSwitches (int previousMask, int newMask, int delayMs
             continue;
 
         const auto message = SysEx::makeParameterChange (midiChannel, page, firstIndex + step, (newMask & bit) != 0 ? 1 : 0);
-        ports->sendMessage (message.data(), (int) message.size(), delayMs);
+        ports->sendNewestValue (message.data(), (int) message.size(), SysEx::valuePosition, delayMs);
     }
 }
 
@@ -258,7 +258,7 @@ void MidiCntrState::buildParameterChange (int step, int state)
                                                      parameterAddressMap.pageOf[ParameterTable::idSteps],
                                                      parameterAddressMap.indexOf[ParameterTable::idSteps] + step,
                                                      state != 0 ? 1 : 0);
-    ports->sendMessage (message.data(), (int) message.size());
+    ports->sendNewestValue (message.data(), (int) message.size(), SysEx::valuePosition);
 }
 
 void MidiCntrState::sendVolumePan (int id, int value, int delayMs, double)
@@ -274,7 +274,7 @@ void MidiCntrState::sendVolumePan (int id, int value, int delayMs, double)
 
     const juce::uint8 message[3] = { (juce::uint8) (0xB0 + juce::jlimit (1, 16, midiChannel.get()) - 1),
                                      (juce::uint8) controller, (juce::uint8) (value & 0x7F) };
-    ports->sendMessage (message, 3, delayMs);
+    ports->sendNewestValue (message, 3, 2, delayMs);
 }
 
 juce::MemoryBlock MidiCntrState::makeCurrentProgramDump (const juce::MemoryBlock& record) const

@@ -1,7 +1,6 @@
 #include "plugin/AudioThreadRelay.h"
 
 #include "model/MidiCntrState.h"
-#include "plugin/AudioThreadHelpers.h"
 
 #include <cstring>
 
@@ -18,19 +17,28 @@ namespace
     constexpr double activeWindowMs = 500.0;
     constexpr int idleWaitMs = 100;
     constexpr int stopTimeoutMs = 4000;
-    constexpr int headerBytes = 24;
-
-    // The output's queue takes a sample position and a rate; a rate of a
-    // million makes the position a count of microseconds from now.
-    constexpr double microsecondsPerSecond = 1.0e6;
+    constexpr double reportIntervalMs = 1000.0;
 
     double nowMs() noexcept   { return juce::Time::getMillisecondCounterHiRes(); }
+
+    bool isNoteOff (const juce::uint8* data, int size) noexcept
+    {
+        const int type = data[0] & 0xF0;
+        return size >= 3 && (type == 0x80 || (type == 0x90 && data[2] == 0));
+    }
+
+    bool isNoteOn (const juce::uint8* data, int size) noexcept
+    {
+        return size >= 3 && (data[0] & 0xF0) == 0x90 && data[2] != 0;
+    }
 }
 
 AudioThreadRelay::AudioThreadRelay (MidiCntrState& m, int capacityBytes)
     : juce::Thread ("Karvex audio relay"),
       model (m),
-      fifo (juce::jmax (capacityBytes, 2 * headerBytes))
+      fifo (juce::jmax (capacityBytes, 2 * headerBytes)),
+      owedNoteOffs (new OwedNoteOff[numKeys]),
+      owedOrder (new juce::uint16[numKeys])
 {
     static_assert (sizeof (Header) <= headerBytes, "the ring's records start with a header of fixed size");
 
@@ -53,17 +61,76 @@ bool AudioThreadRelay::pushMessage (const juce::uint8* data, int size, double du
     if (data == nullptr || size <= 0)
         return false;
 
-    return push ({ dueTime, 0, size, Kind::message }, data);
+    if (isNoteOff (data, size))
+    {
+        if (! payOwed() || ! push ({ dueTime, 0, size, Kind::message }, data))
+            owe (data, dueTime);
+
+        return true;
+    }
+
+    if (! payOwed() || ! push ({ dueTime, 0, size, Kind::message }, data))
+        return giveWay (isNoteOn (data, size));
+
+    return true;
 }
 
 bool AudioThreadRelay::pushEvent (EventCode::Code code) noexcept
 {
-    return push ({ 0.0, (juce::int32) code, 0, Kind::event }, nullptr);
+    if (! payOwed() || ! push ({ 0.0, (juce::int32) code, 0, Kind::event }, nullptr))
+        return giveWay (false);
+
+    return true;
 }
 
 bool AudioThreadRelay::pushProgramSelection (int index) noexcept
 {
-    return push ({ 0.0, index, 0, Kind::programSelection }, nullptr);
+    if (! payOwed() || ! push ({ 0.0, index, 0, Kind::programSelection }, nullptr))
+        return giveWay (false);
+
+    return true;
+}
+
+bool AudioThreadRelay::giveWay (bool isNoteOn) noexcept
+{
+    dropped.fetch_add (1);
+
+    if (isNoteOn)
+        notesDropped.fetch_add (1);
+
+    return false;
+}
+
+void AudioThreadRelay::owe (const juce::uint8* noteOff, double dueTime) noexcept
+{
+    const int key = (noteOff[0] & 0x0F) * 128 + (noteOff[1] & 0x7F);
+    auto& owed = owedNoteOffs[key];
+
+    // A key owed already: its next note on gave way, so one note off ends it.
+    if (owed.owed)
+        return;
+
+    owed = { dueTime, (juce::uint8) ((noteOff[0] & 0xF0) == 0x80 ? noteOff[2] & 0x7F : 0), true };
+    owedOrder[numOwed++] = (juce::uint16) key;
+}
+
+bool AudioThreadRelay::payOwed() noexcept
+{
+    while (owedHead < numOwed)
+    {
+        const int key = owedOrder[owedHead];
+        auto& owed = owedNoteOffs[key];
+        const juce::uint8 noteOff[3] = { (juce::uint8) (0x80 | (key / 128)), (juce::uint8) (key % 128), owed.velocity };
+
+        if (! push ({ owed.time, 0, 3, Kind::message }, noteOff))
+            return false;
+
+        owed.owed = false;
+        ++owedHead;
+    }
+
+    owedHead = numOwed = 0;
+    return true;
 }
 
 bool AudioThreadRelay::push (const Header& header, const juce::uint8* payload) noexcept
@@ -75,10 +142,7 @@ bool AudioThreadRelay::push (const Header& header, const juce::uint8* payload) n
     fifo.prepareToWrite (uncommitted + total, start1, size1, start2, size2);
 
     if (size1 + size2 < uncommitted + total)
-    {
-        dropped.fetch_add (1);
         return false;
-    }
 
     juce::uint8 headerCopy[headerBytes] = {};
     std::memcpy (headerCopy, &header, sizeof (Header));
@@ -127,6 +191,8 @@ void AudioThreadRelay::copyOut (int start1, int size1, int start2, void* destina
 
 void AudioThreadRelay::finishBlock() noexcept
 {
+    payOwed();
+
     if (uncommitted <= 0)
         return;
 
@@ -164,6 +230,8 @@ void AudioThreadRelay::run()
         if (deliverQueued())
             lastWork = nowMs();
 
+        reportDrops();
+
         if (nowMs() - lastWork < activeWindowMs)
         {
             wait (pollIntervalMs);
@@ -188,10 +256,8 @@ bool AudioThreadRelay::deliverQueued()
     busy = true;
     bool delivered = false;
 
-    // One pass takes the whole blocks committed when it starts, timed from
-    // one reading of the clock; what comes meanwhile waits for the next pass,
-    // so no pass's timing grows stale.
-    passStart = nowMs();
+    // One pass takes the whole blocks committed when it starts; what comes
+    // meanwhile waits for the next pass.
     int remaining = fifo.getNumReady();
 
     while (remaining >= headerBytes && ! threadShouldExit())
@@ -235,15 +301,15 @@ void AudioThreadRelay::deliver (const Header& header, const juce::uint8* payload
             if (ports == nullptr || header.size <= 0)
                 return;
 
-            // Timed from the pass's one reading of the clock: the output's
-            // queue adds its own later reading, so messages due at the same
-            // time keep the order in which they were queued, and each leaves
-            // when it is due (at once when it is late).
-            const double ahead = juce::jmax (header.time, earliestTime) - passStart;
-            const auto microseconds = ahead > 0 ? AudioThreadHelpers::roundHalfUp (ahead * 1000.0) : (juce::int64) 0;
-            ports->sendEventAt (juce::MidiMessage (payload, header.size),
-                                (int) juce::jmin ((juce::int64) std::numeric_limits<int>::max(), microseconds),
-                                0, microsecondsPerSecond);
+            // At its own due time, never before a message relayed earlier
+            // (nor before the messages of a program selection): the output's
+            // queue writes by time, so what the host played in order reaches
+            // the synthesizer in order however the passes fall and however
+            // late they run; a note off never overtakes its note on. A time
+            // already past leaves at once.
+            const double time = juce::jmax (header.time, earliestTime, latestTime);
+            latestTime = time;
+            ports->sendMessageAt (payload, header.size, time);
             return;
         }
 
@@ -259,6 +325,22 @@ void AudioThreadRelay::deliver (const Header& header, const juce::uint8* payload
             earliestTime = nowMs();
             return;
     }
+}
+
+void AudioThreadRelay::reportDrops()
+{
+    // Once a second at most, and only when more gave way since the last word.
+    const int total = dropped.load();
+
+    if (total == droppedReported || nowMs() - lastReport < reportIntervalMs)
+        return;
+
+    const int notes = notesDropped.load();
+    juce::Logger::writeToLog ("Karvex: the MIDI output could not keep up with the host's MIDI: "
+                              + juce::String (total) + " messages and editor updates were left out so far ("
+                              + juce::String (notes) + " of them note ons); every note off was sent.");
+    droppedReported = total;
+    lastReport = nowMs();
 }
 
 void AudioThreadRelay::postEvents()

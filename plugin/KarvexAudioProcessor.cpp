@@ -197,23 +197,23 @@ void KarvexAudioProcessor::routeInstrumentParameter (int id, int value, int prev
     if (id < ParameterTable::idFirstKeyPressure)
     {
         const int controller = id - ParameterTable::idFirstController;
-        ports->sendControlChange (channel, controller, value);
+        ports->sendControlChange (channel, controller, value, MIDI_PORTS_Control::SendAs::newestValue);
 
         if (controller == 1)
             model.postEvent (EventCode::controller (channel, 1, value));
     }
     else if (id < ParameterTable::idPitchBend)
     {
-        ports->sendPolyPressure (channel, id - ParameterTable::idFirstKeyPressure, value);
+        ports->sendPolyPressure (channel, id - ParameterTable::idFirstKeyPressure, value, MIDI_PORTS_Control::SendAs::newestValue);
     }
     else if (id == ParameterTable::idPitchBend)
     {
-        ports->sendPitchBend (channel, value);
+        ports->sendPitchBend (channel, value, MIDI_PORTS_Control::SendAs::newestValue);
         model.postEvent (EventCode::pitchBend (channel, value));
     }
     else
     {
-        ports->sendChannelPressure (channel, value);
+        ports->sendChannelPressure (channel, value, MIDI_PORTS_Control::SendAs::newestValue);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <thread>
 
 namespace karvex
 {
@@ -88,9 +89,28 @@ void VirtualMidiOutput::release()
     open = false;
 }
 
+double VirtualMidiOutput::takeWireTime (int size)
+{
+    // A write that follows the previous one within the sleep's own overshoot
+    // counts as back to back, so the cable keeps its rate over a long run
+    // however late the thread wakes.
+    constexpr double backToBackMs = 1.0;
+    const double now = nowMs();
+    const double start = now - wireFreeAt < backToBackMs ? wireFreeAt : now;
+    wireFreeAt = start + 1000.0 * size / wireBytesPerSecond;
+
+    for (double left = wireFreeAt - nowMs(); left > 0; left = wireFreeAt - nowMs())
+        std::this_thread::sleep_for (std::chrono::duration<double, std::milli> (left));
+
+    return wireFreeAt;
+}
+
 void VirtualMidiOutput::write (const juce::uint8* data, int size, double dueTime)
 {
-    const double writtenTime = nowMs();
+    const double writtenTime = wireRate ? takeWireTime (size) : nowMs();
+    lastDueTime = dueTime;
+    lastWrittenTime = writtenTime;
+    bytesWritten += size;
 
     // The receiver first: whoever sees a write recorded knows that the
     // receiver has already had it.

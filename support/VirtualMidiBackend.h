@@ -48,6 +48,21 @@ public:
     /** Recording is on by default; a benchmark switches it off. */
     void setRecording (bool shouldRecord)   { recording = shouldRecord; }
 
+    /** A MIDI cable carries 31,250 bits a second, ten bits a byte. */
+    static constexpr double wireBytesPerSecond = 3125.0;
+
+    /** With the wire rate on, every write takes as long as its bytes take on
+        a MIDI cable, and the receiver hears them when the last one has
+        arrived: a writer that keeps the device busy is held to the cable's
+        pace, as by a real interface. Off by default (writes take no time). */
+    void setWireRate (bool shouldTakeWireTime)   { wireRate = shouldTakeWireTime; }
+
+    /** The due and written time of the latest write, and the bytes written
+        in all; kept whether or not writes are recorded. */
+    double getLastDueTime() const noexcept        { return lastDueTime.load(); }
+    double getLastWrittenTime() const noexcept    { return lastWrittenTime.load(); }
+    juce::int64 getBytesWritten() const noexcept  { return bytesWritten.load(); }
+
     bool isOpen() const noexcept            { return open; }
     int getTimesOpened() const noexcept     { return timesOpened; }
 
@@ -60,9 +75,14 @@ public:
     void write (const juce::uint8* data, int size, double dueTime);
 
 private:
+    double takeWireTime (int size);
+
     const juce::MidiDeviceInfo info;
-    std::atomic<bool> open { false }, recording { true };
+    std::atomic<bool> open { false }, recording { true }, wireRate { false };
     std::atomic<int> timesOpened { 0 };
+    std::atomic<double> lastDueTime { 0 }, lastWrittenTime { 0 };
+    std::atomic<juce::int64> bytesWritten { 0 };
+    double wireFreeAt = 0;      // the writing thread's: when the cable's last byte has left
 
     mutable std::mutex writesLock;
     mutable std::condition_variable writesChanged;

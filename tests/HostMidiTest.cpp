@@ -1,10 +1,7 @@
 // The host's MIDI on its way to the simulated synthesizer (instrument build),
 // the host's MIDI dropped by the control build, and the synthesizer's channel
 // messages on their way to the host.
-#include "plugin/KarvexAudioProcessor.h"
-#include "midi/PortSettings.h"
-#include "support/MidiTestBed.h"
-#include "support/SimulatedSynth.h"
+#include "support/SynthProcessorTestBed.h"
 
 #include <gtest/gtest.h>
 
@@ -20,27 +17,15 @@ struct TimedEvent
     int position;
 };
 
-class HostMidi : public MidiTestBed
+class HostMidi : public SynthProcessorTestBed
 {
 protected:
-    void SetUp() override
-    {
-        getSettingsFolder().deleteRecursively();
-        ASSERT_TRUE (replaceFileContents (getPortSettingsFile(), portFileForSimulatedSynth()));
-    }
-
-    void TearDown() override
-    {
-        processor.reset();
-        getSettingsFolder().deleteRecursively();
-    }
-
     void makeProcessor (BuildVariant variant, double rate = 44100.0, int blockSize = 512)
     {
-        processor = std::make_unique<KarvexAudioProcessor> (variant);
-        ASSERT_TRUE (processor->model.isOutputOpen());
-        processor->setRateAndBufferSizeDetails (rate, blockSize);
-        processor->prepareToPlay (rate, blockSize);
+        SynthProcessorTestBed::makeProcessor (rate, blockSize, variant);
+        if (HasFatalFailure())
+            return;
+
         processor->model.takeEvents();
         juce::Array<int> ids, values;
         processor->model.takePending (ids, values);
@@ -112,9 +97,6 @@ protected:
     juce::Array<EventCode::Code> events()   { return processor->model.takeEvents(); }
 
     static constexpr int markerDelayMs = 150;
-
-    SimulatedSynth synth { *backend, "Vespiral SIM", 1 };
-    std::unique_ptr<KarvexAudioProcessor> processor;
 };
 
 constexpr auto programLoaded = EventCode::make (EventCode::ProgramLoaded, 0);

@@ -65,6 +65,30 @@ protected:
         device->changed.notify_all();
     }
 
+    /** Fails only when the number waiting stops going down. */
+    bool waitUntilNothingPending()
+    {
+        int least = queue.getNumPending();
+
+        for (int still = 0; least > 0; )
+        {
+            std::this_thread::sleep_for (std::chrono::milliseconds (1));
+            const int now = queue.getNumPending();
+
+            if (now < least)
+            {
+                least = now;
+                still = 0;
+            }
+            else if (++still > midiWaitMs)
+            {
+                return false;
+            }
+        }
+
+        return true;
+    }
+
     bool waitUntilTheSendThreadIsHeld()
     {
         std::unique_lock<std::mutex> sl (device->lock);
@@ -190,3 +214,186 @@ TEST_F (OutputQueueTest, AnEarlierMessageQueuedLaterOvertakesASleepingWait)
     EXPECT_EQ (device->writes.front()[0], 0x92);
 }
 } // namespace
+
+//==============================================================================
+// The newest value of a parameter taking an older one's place
+
+namespace
+{
+using Bytes = std::vector<juce::uint8>;
+
+/** One message of a case: its bytes, and how many of them name the
+    parameter when it is a value (0: an ordinary message). */
+struct Queued
+{
+    Bytes bytes;
+    int nameBytes = 0;
+};
+
+Queued value (int controller, int v)   { return { { 0xB0, (juce::uint8) controller, (juce::uint8) v }, 2 }; }
+Queued plain (Bytes b)                 { return { std::move (b), 0 }; }
+
+/** A parameter change in the synthesizer's SysEx layout: named by everything
+    before its value. */
+Queued parameterChange (int index, int v)
+{
+    return { { 0xF0, 0x42, 0x30, 0x00, 0x01, 0x51, 0x41, 0x00, 0x00, (juce::uint8) index, 0x00,
+               (juce::uint8) v, 0x00, 0x00, 0xF7 }, 11 };
+}
+
+const Bytes noteOn { 0x90, 60, 100 }, noteOff { 0x80, 60, 0 }, programChange { 0xC0, 5 },
+            clockTick { 0xF8 }, dump { 0xF0, 0x42, 0x30, 0x00, 0x01, 0x51, 0x40, 1, 2, 3, 0xF7 };
+} // namespace
+
+TEST_F (OutputQueueTest, TheNewestValueTakesTheOlderOnesPlaceAndPassesNothingElse)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<Queued> queued;
+        std::vector<Bytes> written;
+    };
+
+    const Case cases[] =
+    {
+        { "two values of one parameter become one, in the first one's place",
+          { value (74, 1), value (7, 9), value (74, 2) },
+          { { 0xB0, 74, 2 }, { 0xB0, 7, 9 } } },
+        { "values of two parameters keep their order",
+          { value (74, 1), value (7, 1), value (74, 2), value (7, 2), value (74, 3) },
+          { { 0xB0, 74, 3 }, { 0xB0, 7, 2 } } },
+        { "a note on between two values keeps its order against them",
+          { value (74, 1), plain (noteOn), value (74, 2) },
+          { { 0xB0, 74, 1 }, noteOn, { 0xB0, 74, 2 } } },
+        { "a note off between them",
+          { value (74, 1), plain (noteOff), value (74, 2) },
+          { { 0xB0, 74, 1 }, noteOff, { 0xB0, 74, 2 } } },
+        { "a program change between them",
+          { value (74, 1), plain (programChange), value (74, 2) },
+          { { 0xB0, 74, 1 }, programChange, { 0xB0, 74, 2 } } },
+        { "a forwarded controller of the same number is a message of its own",
+          { value (74, 1), plain ({ 0xB0, 74, 50 }), value (74, 2) },
+          { { 0xB0, 74, 1 }, { 0xB0, 74, 50 }, { 0xB0, 74, 2 } } },
+        { "a value passes a clock tick, which is never replaced",
+          { value (74, 1), plain (clockTick), plain (clockTick), value (74, 2) },
+          { { 0xB0, 74, 2 }, clockTick, clockTick } },
+        { "two equal dumps both leave, and a value does not pass one",
+          { plain (dump), value (74, 1), plain (dump), value (74, 2) },
+          { dump, { 0xB0, 74, 1 }, dump, { 0xB0, 74, 2 } } },
+        { "parameter changes are named by their address",
+          { parameterChange (3, 10), parameterChange (4, 10), parameterChange (3, 11) },
+          { parameterChange (3, 11).bytes, parameterChange (4, 10).bytes } },
+        { "the same controller on another channel is another parameter",
+          { value (74, 1), { { 0xB1, 74, 1 }, 2 }, value (74, 2) },
+          { { 0xB0, 74, 2 }, { 0xB1, 74, 1 } } },
+        { "bend and channel pressure are named by their status alone",
+          { { { 0xE0, 0, 10 }, 1 }, { { 0xD0, 5 }, 1 }, { { 0xE0, 0, 20 }, 1 }, { { 0xD0, 6 }, 1 } },
+          { { 0xE0, 0, 20 }, { 0xD0, 6 } } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        {
+            const std::lock_guard<std::mutex> sl (device->lock);
+            device->writes.clear();
+        }
+
+        // The send thread is held in a first write while the case is queued,
+        // so everything of it waits, due, at once.
+        setGate (false);
+        const double now = juce::Time::getMillisecondCounterHiRes();
+        const Bytes holder { 0xFE };
+        queue.sendBytesAt (holder.data(), 1, now);
+        ASSERT_TRUE (waitUntilTheSendThreadIsHeld());
+
+        for (const auto& q : c.queued)
+        {
+            if (q.nameBytes > 0)
+                queue.sendNewestValueAt (q.bytes.data(), (int) q.bytes.size(), q.nameBytes, now);
+            else
+                queue.sendBytesAt (q.bytes.data(), (int) q.bytes.size(), now);
+        }
+
+        setGate (true);
+        ASSERT_TRUE (waitForWrites (1 + c.written.size()));
+        ASSERT_TRUE (waitUntilNothingPending());
+
+        const std::lock_guard<std::mutex> sl (device->lock);
+        const std::vector<Bytes> written (device->writes.begin() + 1, device->writes.end());
+        EXPECT_EQ (written, c.written);
+    }
+}
+
+TEST_F (OutputQueueTest, TheQueueNeverHoldsMoreThanOneValueOfAParameter)
+{
+    // A hundred rounds of ten parameters arrive while the cable is busy with
+    // one write: ten changes wait, and each parameter's last value leaves.
+    constexpr int parameters = 10, rounds = 100;
+    setGate (false);
+    const double now = juce::Time::getMillisecondCounterHiRes();
+    const Bytes holder { 0xFE };
+    queue.sendBytesAt (holder.data(), 1, now);
+    ASSERT_TRUE (waitUntilTheSendThreadIsHeld());
+    queue.resetMostWaiting();
+
+    for (int r = 0; r < rounds; ++r)
+        for (int p = 0; p < parameters; ++p)
+        {
+            const auto v = value (20 + p, r);
+            queue.sendNewestValueAt (v.bytes.data(), 3, v.nameBytes, now);
+        }
+
+    setGate (true);
+    ASSERT_TRUE (waitForWrites (1 + parameters));
+    ASSERT_TRUE (waitUntilNothingPending());
+    EXPECT_EQ (queue.getMostWaiting(), parameters);
+
+    const std::lock_guard<std::mutex> sl (device->lock);
+    ASSERT_EQ (device->writes.size(), (size_t) (1 + parameters));
+    for (int p = 0; p < parameters; ++p)
+        EXPECT_EQ (device->writes[(size_t) (1 + p)], value (20 + p, rounds - 1).bytes);
+}
+
+TEST_F (OutputQueueTest, AValueWaitingForItsTimeIsNotReplaced)
+{
+    // Delayed values are each to be heard at their time: the later one does
+    // not move into the earlier one's place while that one is not yet due.
+    const double now = juce::Time::getMillisecondCounterHiRes();
+    const auto first = value (74, 1), second = value (74, 2);
+    queue.sendNewestValueAt (first.bytes.data(), 3, 2, now + 1000.0);
+    queue.sendNewestValueAt (second.bytes.data(), 3, 2, now + 1500.0);
+
+    ASSERT_TRUE (waitForWrites (2));
+    const std::lock_guard<std::mutex> sl (device->lock);
+    EXPECT_EQ (device->writes, (std::vector<Bytes> { first.bytes, second.bytes }));
+}
+
+TEST_F (OutputQueueTest, ALongSysExStaysWholeBetweenValues)
+{
+    setGate (false);
+    const double now = juce::Time::getMillisecondCounterHiRes();
+    const Bytes holder { 0xFE };
+    queue.sendBytesAt (holder.data(), 1, now);
+    ASSERT_TRUE (waitUntilTheSendThreadIsHeld());
+
+    Bytes longDump (600, 0x22);
+    longDump.front() = 0xF0;
+    longDump.back() = 0xF7;
+    const auto a = value (74, 1), b = value (74, 2);
+    queue.sendNewestValueAt (a.bytes.data(), 3, 2, now);
+    queue.sendInPieces (longDump.data(), (int) longDump.size(), 256);
+    queue.sendNewestValueAt (b.bytes.data(), 3, 2, juce::Time::getMillisecondCounterHiRes());
+
+    setGate (true);
+    ASSERT_TRUE (waitForWrites (6));
+    ASSERT_TRUE (waitUntilNothingPending());
+
+    const std::lock_guard<std::mutex> sl (device->lock);
+    ASSERT_EQ (device->writes.size(), 6u);
+    EXPECT_EQ (device->writes[1], a.bytes);
+    EXPECT_EQ (device->writes[2].size() + device->writes[3].size() + device->writes[4].size(), longDump.size());
+    EXPECT_EQ (device->writes[2].front(), 0xF0);
+    EXPECT_EQ (device->writes[4].back(), 0xF7);
+    EXPECT_EQ (device->writes[5], b.bytes);
+}

@@ -136,10 +136,13 @@ TEST_P (ProcessorSends, ValuesFromTheSynthesizerAreNotEchoed)
     EXPECT_EQ (heard.parameterChangesApplied, 0);
     EXPECT_TRUE (heard.channelMessages.empty());
 
-    // An edit back and forth afterwards goes out each time.
+    // An edit back and forth afterwards goes out each time (each heard
+    // before the next: a newer value still waiting would take its place).
     processor->parameterChanged (20, 8);
+    heard = heardSoFar (1);
+    EXPECT_EQ (synth.getFieldBits (20), 8);
     processor->parameterChanged (20, 7);
-    heard = heardSoFar (2);
+    heard = heardSoFar (1);
     EXPECT_EQ (heard.parameterChangesApplied, 2);
     EXPECT_EQ (synth.getFieldBits (20), 7);
 }

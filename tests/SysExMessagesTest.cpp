@@ -86,22 +86,26 @@ TEST_F (SysExTest, ParameterChangesByteForByte)
         { 186, 0,     3,  { 0xF0, 0x42, 0x32, 0x00, 0x01, 0x18, 0x41, 0x06, 0x00, 0x0A, 0x00, 0x00, 0x00, 0x00, 0xF7 } },
     };
 
-    std::vector<Bytes> expected;
+    // Each change is taken as written before the next: a newer value of the
+    // same parameter still waiting would take its place.
+    std::vector<Bytes> expected, written;
     for (const auto& c : cases)
     {
         model->midiChannel = c.channel;
         send (c.id, c.value);
         expected.push_back (c.expected);
+        for (auto& m : sent())
+            written.push_back (std::move (m));
     }
 
-    EXPECT_EQ (sent(), expected);
+    EXPECT_EQ (written, expected);
 }
 
 TEST_F (SysExTest, EveryParameterAtBothEndsOfItsRange)
 {
     // Every program parameter but the steps (sent as switches) goes to its
     // page and index with its minimum and maximum as 21-bit values.
-    std::vector<Bytes> expected;
+    std::vector<Bytes> expected, written;
     const int channels[] = { 1, 3, 16 };
 
     for (int id = 0; id < ParameterTable::numProgramParameters; ++id)
@@ -115,14 +119,18 @@ TEST_F (SysExTest, EveryParameterAtBothEndsOfItsRange)
         const int lowest = model->parameterTable.minimum[(size_t) id];
         const int highest = (int) model->parameterTable.maximum[(size_t) id].get();
 
+        // Each taken as written before the next: the highest would otherwise
+        // take the lowest's place while that still waits.
         for (int v : { lowest, highest })
         {
             send (id, v);
             expected.push_back (parameterChange (channel, a.page, a.index, v));
+            for (auto& m : sent())
+                written.push_back (std::move (m));
         }
     }
 
-    EXPECT_EQ (sent(), expected);
+    EXPECT_EQ (written, expected);
 }
 
 TEST_F (SysExTest, ValueFromTheSynthesizerIsNotEchoedBackOnce)

@@ -36,4 +36,41 @@ std::vector<juce::MemoryBlock> takeWritten (MIDI_PORTS_Control& ports, VirtualMi
     }
 }
 
+MidiOutputQueue* openOutputOf (MIDI_PORTS_Control& ports)
+{
+    if (! ports.outputOpen.load() || ! juce::isPositiveAndBelow (ports.selectedOutput, ports.outputEntries.size()))
+        return nullptr;
+
+    return ports.outputEntries[ports.selectedOutput]->openOutput.get();
+}
+
+bool waitUntilOutputDrained (MIDI_PORTS_Control& ports)
+{
+    auto* output = openOutputOf (ports);
+
+    if (output == nullptr)
+        return false;
+
+    int least = output->getNumPending();
+    auto lastProgress = juce::Time::getMillisecondCounterHiRes();
+
+    while (least > 0)
+    {
+        juce::Thread::sleep (1);
+        const int now = output->getNumPending();
+
+        if (now < least)
+        {
+            least = now;
+            lastProgress = juce::Time::getMillisecondCounterHiRes();
+        }
+        else if (juce::Time::getMillisecondCounterHiRes() - lastProgress > midiWaitMs)
+        {
+            return false;
+        }
+    }
+
+    return true;
+}
+
 } // namespace karvex

@@ -30,4 +30,11 @@ protected:
     time-out. */
 std::vector<juce::MemoryBlock> takeWritten (MIDI_PORTS_Control& ports, VirtualMidiOutput& device);
 
+/** The output the port object has open (null when none). */
+MidiOutputQueue* openOutputOf (MIDI_PORTS_Control& ports);
+
+/** Waits until the open output has written everything queued; fails only
+    when the number waiting stops going down for midiWaitMs. */
+bool waitUntilOutputDrained (MIDI_PORTS_Control& ports);
+
 } // namespace karvex
