@@ -35,6 +35,24 @@ void HostParameterMap::build()
         idToHost[(size_t) id] = (juce::uint16) (id - 10);
 }
 
+juce::String HostParameterMap::unnamedIdTitle (int id)
+{
+    // CTRL 1 and CTRL 2 follow each oscillator-type row.
+    for (const int typeId : ParameterTable::oscTypeIds)
+    {
+        if (id == typeId + 3)  return "CTRL 1";
+        if (id == typeId + 4)  return "CTRL 2";
+    }
+
+    if (id >= ParameterTable::numProgramParameters && id < ParameterTable::idProgramNumber)
+        return "UNUSED " + juce::String (id);
+
+    if (id > ParameterTable::idPan && id < ParameterTable::idFirstController)
+        return "RESERVED " + juce::String (id);
+
+    return {};
+}
+
 namespace
 {
     bool isSignedProgramParameter (const ParameterTable& table, int id) noexcept

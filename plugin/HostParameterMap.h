@@ -43,6 +43,23 @@ struct HostParameterMap
             return -1;
         return (int) idToHost[(size_t) id];
     }
+
+    /** Whether a host may offer and record automation of an index: the real
+        parameters (0-2, 7-227, 1000-1257) are; the reserved ids, the places
+        without a parameter and the second indices 994-999 are not, so a host
+        lists each thing that can change once. Hosts may still set any index. */
+    static bool isAutomatable (int index) noexcept
+    {
+        return (index >= 0 && index <= 2) || (index >= 7 && index <= 227)
+            || (index >= 1000 && index < numHostParameters);
+    }
+
+    /** The title of an id whose name is empty: a host lists every parameter
+        by name and a validator rejects an empty one. The reserved ids and the
+        places say what they are, with the id to keep them apart; an
+        oscillator control that its oscillator's type leaves unused (and so
+        unnamed) keeps the row's own name. Empty for every other id. */
+    static juce::String unnamedIdTitle (int id);
 };
 
 /** A parameter value as the host's 0..1: (v - min) / (max - min) for program

@@ -100,7 +100,11 @@ const juce::String KarvexAudioProcessor::getParameterName (int index)
     const auto& table = model.parameterTable;
 
     if (id < ParameterTable::idFirstController)
-        return table.shortName.isEmpty (id) ? table.longName[id] : table.shortName[id];
+    {
+        if (! table.shortName.isEmpty (id))  return table.shortName[id];
+        if (! table.longName.isEmpty (id))   return table.longName[id];
+        return HostParameterMap::unnamedIdTitle (id);
+    }
 
     if (id == ParameterTable::idFirstController + 1)  return "MOD WHEEL";
     if (id == ParameterTable::idFirstController + 7)  return "VOLUME";
@@ -108,6 +112,11 @@ const juce::String KarvexAudioProcessor::getParameterName (int index)
     if (id < ParameterTable::idPitchBend)             return "AT# " + juce::String (id - ParameterTable::idFirstKeyPressure);
     if (id == ParameterTable::idPitchBend)            return "PITCHBEND";
     return "CHANNELPRESS";
+}
+
+bool KarvexAudioProcessor::isParameterAutomatable (int index) const
+{
+    return HostParameterMap::isAutomatable (index);
 }
 
 float KarvexAudioProcessor::getParameter (int index)

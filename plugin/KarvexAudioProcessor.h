@@ -61,6 +61,7 @@ public:
     // Host parameters (the framework's index-based parameter interface)
     int getNumParameters() override                    { return HostParameterMap::numHostParameters; }
     const juce::String getParameterName (int index) override;
+    bool isParameterAutomatable (int index) const override;
     float getParameter (int index) override;
     const juce::String getParameterText (int index) override;
     void setParameter (int index, float newValue) override;

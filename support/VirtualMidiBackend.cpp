@@ -67,8 +67,15 @@ void VirtualMidiOutput::clearWrites()
 bool VirtualMidiOutput::waitForWrites (size_t count, int timeoutMs) const
 {
     std::unique_lock<std::mutex> sl (writesLock);
-    return writesChanged.wait_for (sl, std::chrono::milliseconds (timeoutMs),
-                                   [&] { return writes.size() >= count; });
+
+    for (auto seen = writes.size();;)
+    {
+        if (writesChanged.wait_for (sl, std::chrono::milliseconds (timeoutMs), [&] { return writes.size() >= count; }))
+            return true;
+        if (writes.size() == seen)
+            return false;
+        seen = writes.size();
+    }
 }
 
 bool VirtualMidiOutput::claim()
@@ -172,8 +179,15 @@ void VirtualMidiInput::enqueue (Item&& item)
 bool VirtualMidiInput::waitUntilIdle (int timeoutMs)
 {
     std::unique_lock<std::mutex> sl (queueLock);
-    return queueChanged.wait_for (sl, std::chrono::milliseconds (timeoutMs),
-                                  [&] { return items.empty() && ! delivering; });
+
+    for (auto seen = taken;;)
+    {
+        if (queueChanged.wait_for (sl, std::chrono::milliseconds (timeoutMs), [&] { return items.empty() && ! delivering; }))
+            return true;
+        if (taken == seen)
+            return false;
+        seen = taken;
+    }
 }
 
 void VirtualMidiInput::deliverLoop()
@@ -189,6 +203,7 @@ void VirtualMidiInput::deliverLoop()
 
         auto item = std::move (items.front());
         items.pop_front();
+        ++taken;
         delivering = true;
         sl.unlock();
 

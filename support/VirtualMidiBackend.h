@@ -42,7 +42,8 @@ public:
     std::vector<VirtualMidiWrite> getWrites() const;
     void clearWrites();
 
-    /** Waits until at least count writes have been recorded; false on time-out. */
+    /** Waits until at least count writes have been recorded; false once
+        timeoutMs pass without a new one (a slow machine is not a lost write). */
     bool waitForWrites (size_t count, int timeoutMs) const;
 
     /** Recording is on by default; a benchmark switches it off. */
@@ -114,7 +115,7 @@ public:
     void sendPartialSysEx (const juce::uint8* data, int size);
 
     /** Waits until everything sent so far has been delivered (or dropped);
-        false on time-out. */
+        false once timeoutMs pass without a message taken for delivery. */
     bool waitUntilIdle (int timeoutMs);
 
     bool isOpen() const noexcept            { return open; }
@@ -146,6 +147,7 @@ private:
     std::deque<Item> items;
     bool delivering = false;
     bool quitting = false;
+    size_t taken = 0;   // messages taken for delivery, the progress waitUntilIdle watches
 
     // Held while a callback runs, so that stopping or closing waits for it.
     juce::CriticalSection callbackLock;

@@ -2,6 +2,7 @@
 // its index, audio passing through, and the synthesizer's notes written into
 // the host's MIDI output, spread over the block by their arrival time.
 #include "plugin/KarvexAudioProcessor.h"
+#include "support/ProgressWait.h"
 
 #include <gtest/gtest.h>
 
@@ -38,7 +39,7 @@ protected:
 
         if (processor->relay != nullptr)
         {
-            EXPECT_TRUE (processor->relay->waitUntilIdle (5000));
+            EXPECT_TRUE (processor->relay->waitUntilIdle (5000 * sanitizerSlowdown));
         }
 
         return midi;

@@ -133,13 +133,59 @@ TEST_P (ProcessorTest, ParameterNames)
 {
     struct { int index; const char* name; } cases[] =
     {
-        { 0, "PROGRAM" }, { 1, "VOLUME" }, { 2, "PAN" }, { 3, "" }, { 7, "VOICE MODE" }, { 10, "VOICE ASSIGN " },
-        { 11, "SWITCH" }, { 227, "KEY RESPONSE" }, { 228, "" }, { 993, "" }, { 994, "PROGRAM" },
+        { 0, "PROGRAM" }, { 1, "VOLUME" }, { 2, "PAN" }, { 3, "RESERVED 1003" }, { 6, "RESERVED 1006" }, { 7, "VOICE MODE" }, { 10, "VOICE ASSIGN " },
+        { 11, "SWITCH" }, { 227, "KEY RESPONSE" }, { 228, "UNUSED 234" }, { 993, "UNUSED 999" }, { 994, "PROGRAM" }, { 999, "RESERVED 1005" },
         { 1000, "CC# 0" }, { 1001, "MOD WHEEL" }, { 1007, "VOLUME" }, { 1074, "CC# 74" }, { 1127, "CC# 127" },
         { 1128, "AT# 0" }, { 1255, "AT# 127" }, { 1256, "PITCHBEND" }, { 1257, "CHANNELPRESS" }, { 1258, "" },
     };
     for (const auto& c : cases)
         EXPECT_EQ (processor->getParameterName (c.index), c.name) << "index " << c.index;
+}
+
+TEST_P (ProcessorTest, OscillatorControlsAreTitledWhateverTheType)
+{
+    // Index 25 and 26 are oscillator 1's CTRL 1 and CTRL 2 (ids 31 and 32),
+    // named for what they do under the type at id 28; a type that leaves a
+    // control unused still gives it a title.
+    struct { int type; const char* ctrl1; const char* ctrl2; } cases[] =
+    {
+        { 0, "CNTR1", "CTRL 2" }, { 1, "WAVEFORM", "CTRL 2" }, { 5, "DECIMATOR FC", "NOISE DECAY" },
+        { 12, "DETUNE", "CTRL 2" }, { 40, "DETUNE", "MOD DEPTH" },
+    };
+    for (const auto& c : cases)
+    {
+        processor->model.parameterTable.setValue (28, c.type);
+        EXPECT_EQ (processor->getParameterName (25), c.ctrl1) << "type " << c.type;
+        EXPECT_EQ (processor->getParameterName (26), c.ctrl2) << "type " << c.type;
+    }
+}
+
+TEST_P (ProcessorTest, EveryIndexHasATitleAndOnlyRealParametersAreAutomatable)
+{
+    // Reserved ids, places and the second indices 994-999 stay settable but are
+    // offered to the host for automation once only, under their first index.
+    struct { int first, last; bool automatable; } ranges[] =
+    {
+        { 0, 2, true }, { 3, 6, false }, { 7, 227, true }, { 228, 993, false },
+        { 994, 999, false }, { 1000, 1257, true },
+    };
+    for (const auto& r : ranges)
+    {
+        for (int i = r.first; i <= r.last; ++i)
+        {
+            EXPECT_FALSE (processor->getParameterName (i).isEmpty()) << "index " << i;
+            EXPECT_EQ (processor->isParameterAutomatable (i), r.automatable) << "index " << i;
+        }
+    }
+
+    // Titles tell the reserved ids and places apart; a second index shares its twin's.
+    juce::StringArray titles;
+    for (int i = 3; i < 994; ++i)
+        if (i < 7 || i > 227)
+            titles.addIfNotAlreadyThere (processor->getParameterName (i));
+    EXPECT_EQ (titles.size(), 4 + 766);
+    for (int i = 994; i < 1000; ++i)
+        EXPECT_EQ (processor->getParameterName (i), processor->getParameterName (i - 994)) << "index " << i;
 }
 
 TEST_P (ProcessorTest, SetParameterStoresAndAnnounces)

@@ -482,8 +482,8 @@ TEST_F (ModelTest, ShutDownDuringABankReceiveSavesWholePrograms)
         model.sendSysExRequest (0x1C, 0);
 
         int received = 0;
-        const auto deadline = juce::Time::getMillisecondCounterHiRes() + midiWaitMs;
-        while (received < programsBeforeClosing && juce::Time::getMillisecondCounterHiRes() < deadline)
+        ProgressWatch watch (midiWaitMs);
+        while (received < programsBeforeClosing && ! watch.stalled ((size_t) received))
         {
             for (auto code : model.takeEvents())
                 if (EventCode::isKindCode (code) && EventCode::kindOf (code) == EventCode::ProgramReceived)

@@ -54,8 +54,8 @@ protected:
     bool waitForWrites (size_t count)
     {
         std::unique_lock<std::mutex> sl (device->lock);
-        return device->changed.wait_for (sl, std::chrono::milliseconds (midiWaitMs),
-                                         [&] { return device->writes.size() >= count; });
+        return waitWhileProgressing (device->changed, sl, midiWaitMs, [&] { return device->writes.size() >= count; },
+                                     [&] { return device->writes.size(); });
     }
 
     void setGate (bool open)

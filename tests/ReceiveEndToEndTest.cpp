@@ -66,13 +66,13 @@ protected:
 
     MidiCntrState& model()   { return processor->model; }
 
-    /** Events posted until one equals last (or a time-out), in order. */
+    /** Events posted until one equals last (or none for timeoutMs), in order. */
     Events eventsUntil (EventCode::Code last, int timeoutMs = midiWaitMs)
     {
         Events seen;
-        const auto deadline = juce::Time::getMillisecondCounterHiRes() + timeoutMs;
+        ProgressWatch watch (timeoutMs);
 
-        while (juce::Time::getMillisecondCounterHiRes() < deadline)
+        while (! watch.stalled (seen.size()))
         {
             for (auto code : model().takeEvents())
                 seen.push_back (code);

@@ -3,6 +3,8 @@
 // Helpers for the widget tests: synthetic mouse events, painting a component
 // into an image, comparing pixels, and counting change messages.
 
+#include "support/ProgressWait.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <cstdlib>
@@ -112,8 +114,9 @@ struct ChangeCounter : juce::ChangeListener
     std::function<void()> onChange;
 };
 
-/** Runs the message loop until the condition holds or the time is up. */
-inline bool pumpUntil (std::function<bool()> condition, int timeoutMs = 2000)
+/** Runs the message loop until the condition holds or the time is up
+    (longer under the sanitizers, which slow the message thread too). */
+inline bool pumpUntil (std::function<bool()> condition, int timeoutMs = 2000 * karvex::sanitizerSlowdown)
 {
     const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
 

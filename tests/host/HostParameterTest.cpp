@@ -66,8 +66,8 @@ TEST_P (HostedPlugin, PresentsItsParametersInIndexOrder)
 
     struct { int index; const char* name; } names[] =
     {
-        { 0, "PROGRAM" }, { 1, "VOLUME" }, { 2, "PAN" }, { 3, "" }, { 7, "VOICE MODE" }, { 14, "TRANSPOSE" },
-        { 227, "KEY RESPONSE" }, { 500, "" }, { 994, "PROGRAM" }, { 1000, "CC# 0" }, { 1001, "MOD WHEEL" },
+        { 0, "PROGRAM" }, { 1, "VOLUME" }, { 2, "PAN" }, { 3, "RESERVED 1003" }, { 7, "VOICE MODE" }, { 14, "TRANSPOSE" },
+        { 227, "KEY RESPONSE" }, { 500, "UNUSED 506" }, { 994, "PROGRAM" }, { 1000, "CC# 0" }, { 1001, "MOD WHEEL" },
         { 1007, "VOLUME" }, { 1127, "CC# 127" }, { 1128, "AT# 0" }, { 1255, "AT# 127" },
         { 1256, "PITCHBEND" }, { 1257, "CHANNELPRESS" },
     };

@@ -1,4 +1,5 @@
 #include "support/MidiRecorder.h"
+#include "support/ProgressWait.h"
 
 #include <chrono>
 
@@ -71,13 +72,15 @@ void MidiRecorder::clear()
 bool MidiRecorder::waitForDeliveries (size_t count, int timeoutMs) const
 {
     std::unique_lock<std::mutex> sl (lock);
-    return changed.wait_for (sl, std::chrono::milliseconds (timeoutMs), [&] { return deliveries.size() >= count; });
+    return waitWhileProgressing (changed, sl, timeoutMs, [&] { return deliveries.size() >= count; },
+                                 [&] { return deliveries.size(); });
 }
 
 bool MidiRecorder::waitForSysEx (size_t count, int timeoutMs) const
 {
     std::unique_lock<std::mutex> sl (lock);
-    return changed.wait_for (sl, std::chrono::milliseconds (timeoutMs), [&] { return sysEx.size() >= count; });
+    return waitWhileProgressing (changed, sl, timeoutMs, [&] { return sysEx.size() >= count; },
+                                 [&] { return deliveries.size() + sysEx.size(); });
 }
 
 std::vector<int> bytesOf (const void* data, size_t size)

@@ -11,8 +11,6 @@ std::vector<juce::MemoryBlock> takeWritten (MIDI_PORTS_Control& ports, VirtualMi
 
     ports.sendSysEx (marker, (int) sizeof (marker));
 
-    const auto deadline = juce::Time::getMillisecondCounterHiRes() + midiWaitMs;
-
     for (;;)
     {
         auto writes = device.getWrites();
@@ -26,13 +24,11 @@ std::vector<juce::MemoryBlock> takeWritten (MIDI_PORTS_Control& ports, VirtualMi
             return result;
         }
 
-        if (juce::Time::getMillisecondCounterHiRes() > deadline)
+        if (! device.waitForWrites (writes.size() + 1, midiWaitMs))
         {
             ADD_FAILURE() << "the output never wrote the marker";
             return {};
         }
-
-        device.waitForWrites (writes.size() + 1, 10);
     }
 }
 

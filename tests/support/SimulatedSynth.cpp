@@ -1,4 +1,5 @@
 #include "support/SimulatedSynth.h"
+#include "support/ProgressWait.h"
 
 #include <chrono>
 
@@ -237,7 +238,8 @@ void SimulatedSynth::clearHeard()
 bool SimulatedSynth::waitForHeard (size_t messageCount, int timeoutMs) const
 {
     std::unique_lock<std::mutex> sl (lock);
-    return heardChanged.wait_for (sl, std::chrono::milliseconds (timeoutMs), [&] { return heardCount >= messageCount; });
+    return waitWhileProgressing (heardChanged, sl, timeoutMs, [&] { return heardCount >= messageCount; },
+                                 [&] { return heardCount; });
 }
 
 void SimulatedSynth::setFaults (const Faults& f)

@@ -83,7 +83,7 @@ public:
     void clearHeard();
 
     /** Waits until it has heard (and answered) this many messages in all;
-        false on time-out. */
+        false when it hears nothing new for timeoutMs. */
     bool waitForHeard (size_t messageCount, int timeoutMs) const;
 
     /** Waits until everything it sent has reached the plug-in's callback. */

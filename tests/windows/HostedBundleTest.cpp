@@ -140,17 +140,17 @@ TEST_P (HostedBundle, PresentsItsOwnParametersWithTheirNames)
 
     struct { int index; const char* name; } names[] =
     {
-        { 0, "PROGRAM" }, { 1, "VOLUME" }, { 2, "PAN" }, { 3, "" }, { 6, "" }, { 7, "VOICE MODE" },
-        { 14, "TRANSPOSE" }, { 227, "KEY RESPONSE" }, { 228, "" }, { 500, "" }, { 993, "" },
-        { 994, "PROGRAM" }, { 995, "VOLUME" }, { 996, "PAN" }, { 999, "" },
+        { 0, "PROGRAM" }, { 1, "VOLUME" }, { 2, "PAN" }, { 3, "RESERVED 1003" }, { 6, "RESERVED 1006" }, { 7, "VOICE MODE" },
+        { 14, "TRANSPOSE" }, { 227, "KEY RESPONSE" }, { 228, "UNUSED 234" }, { 500, "UNUSED 506" }, { 993, "UNUSED 999" },
+        { 994, "PROGRAM" }, { 995, "VOLUME" }, { 996, "PAN" }, { 999, "RESERVED 1005" },
         { 1000, "CC# 0" }, { 1001, "MOD WHEEL" }, { 1007, "VOLUME" }, { 1127, "CC# 127" },
         { 1128, "AT# 0" }, { 1255, "AT# 127" }, { 1256, "PITCHBEND" }, { 1257, "CHANNELPRESS" },
     };
     for (const auto& n : names)
         EXPECT_EQ (params[n.index]->getName (128), n.name) << "index " << n.index;
 
-    // Every controller, aftertouch, pitch-bend and pressure parameter has a name.
-    for (int i = 1000; i < ownParameterCount; ++i)
+    // Every parameter has a name: hosts list them by it.
+    for (int i = 0; i < ownParameterCount; ++i)
         EXPECT_NE (params[i]->getName (128), "") << "index " << i;
 
     // The wrapper's own parameters come after ours.
