@@ -30,6 +30,15 @@ function(karvex_add_plugin target)
     JUCE_FORCE_USE_LEGACY_PARAM_IDS=1
     JUCE_VST3_EMULATE_MIDI_CC_WITH_PARAMETERS=1)
   target_link_libraries(${target} PRIVATE karvex_ui karvex_warnings)
+  # A host may load both bundles into one process. Each carries its own JUCE;
+  # exported, the second bundle's JUCE would bind to the first one's statics
+  # (its message manager, timers, caches) and tear them down twice at exit.
+  # The bundle exports its VST3 entry points only.
+  if(NOT WIN32)
+    target_link_options(${target}_VST3 PRIVATE "LINKER:--exclude-libs,ALL")
+    set_target_properties(${target} ${target}_VST3 PROPERTIES
+      CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+  endif()
   # The wrapper is compiled per plug-in and needs the compat header too.
   target_include_directories(${target}_VST3 PRIVATE "${KARVEX_VST2_COMPAT_DIR}")
 endfunction()
