@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "HostUnderTest.h"
+
 #include <atomic>
 #include <chrono>
 #include <memory>
@@ -14,75 +16,9 @@
 
 namespace
 {
-juce::String bundleOf (const char* binaryPath)
-{
-    return juce::File (binaryPath).getParentDirectory().getParentDirectory().getParentDirectory().getFullPathName();
-}
+using namespace hosttest;
 
-constexpr double sampleRate = 48000.0;
-constexpr int blockSize = 256;
 constexpr int numOwnParameters = 1258;
-
-// The plug-in's chunk inside the component's VST3 state: JUCE's wrapper puts
-// the VST2-compatible framing before it ("VstW" block of 16 bytes, then the
-// 160-byte "CcnK" bank header whose last field holds the chunk's size) and
-// its own private data after it.
-constexpr int vstwBlockSize = 16;
-constexpr int framingSize = vstwBlockSize + 160;
-constexpr int bankByteSizeField = vstwBlockSize + 4;     // bank size less 8 bytes, big-endian
-constexpr int chunkSizeField = vstwBlockSize + 156;      // chunk size, big-endian
-constexpr int bankChunkSize = 95141;
-
-// JUCE's reader of that framing (its VST3 wrapper, compiled into each bundle)
-// trusts the lengths inside it: a stream that ends inside the framing, 4 to
-// 171 bytes long, gives it a negative chunk size and it reads far outside the
-// stream, which crashes the host before our plug-in sees anything. Those
-// lengths (up to the framing's 175) are not restored here; every other is.
-constexpr int firstUntrustedLength = 4;
-
-class Host
-{
-public:
-    explicit Host (const char* binaryPath)
-    {
-        juce::OwnedArray<juce::PluginDescription> found;
-        format.findAllTypesForFile (found, bundleOf (binaryPath));
-        if (found.size() == 1)
-            description = *found[0];
-    }
-
-    bool found() const   { return description.name.isNotEmpty(); }
-
-    std::unique_ptr<juce::AudioPluginInstance> instantiate()
-    {
-        juce::String error;
-        auto instance = format.createInstanceFromDescription (description, sampleRate, blockSize, error);
-        if (instance != nullptr)
-        {
-            instance->enableAllBuses();
-            instance->prepareToPlay (sampleRate, blockSize);
-        }
-        return instance;
-    }
-
-    juce::VST3PluginFormat format;
-    juce::PluginDescription description;
-};
-
-/** A block with a signal and a few notes and controllers. */
-void process (juce::AudioPluginInstance& p, int block = 0)
-{
-    juce::AudioBuffer<float> audio (juce::jmax (2, p.getTotalNumOutputChannels()), blockSize);
-    for (int ch = 0; ch < audio.getNumChannels(); ++ch)
-        for (int i = 0; i < blockSize; ++i)
-            audio.setSample (ch, i, 0.25f);
-
-    juce::MidiBuffer midi;
-    midi.addEvent (juce::MidiMessage::noteOn (1, 60 + block % 12, (juce::uint8) 100), block % blockSize);
-    midi.addEvent (juce::MidiMessage::controllerEvent (1, 1, block % 128), 10);
-    midi.addEvent (juce::MidiMessage::noteOff (1, 60 + block % 12), blockSize - 1);
-    p.processBlock (audio, midi);
-}
 
 //==============================================================================
 // JUCE's VST3 host keeps a plug-in's state as XML holding the component's and
@@ -104,23 +40,6 @@ juce::MemoryBlock hostStateWith (const juce::MemoryBlock& component, const juce:
     juce::MemoryBlock out;
     juce::AudioProcessor::copyXmlToBinary (state, out);
     return out;
-}
-
-void putBigEndian (juce::MemoryBlock& b, int position, juce::uint32 v)
-{
-    auto* p = static_cast<juce::uint8*> (b.getData()) + position;
-    p[0] = (juce::uint8) (v >> 24);
-    p[1] = (juce::uint8) (v >> 16);
-    p[2] = (juce::uint8) (v >> 8);
-    p[3] = (juce::uint8) v;
-}
-
-juce::MemoryBlock randomBytes (std::mt19937& rng, size_t size)
-{
-    juce::MemoryBlock b (size);
-    for (size_t i = 0; i < size; ++i)
-        b[i] = (char) (rng() & 0xFF);
-    return b;
 }
 
 /** The component's stream of a saved state with its chunk replaced: the
@@ -181,8 +100,9 @@ std::vector<std::pair<juce::String, juce::MemoryBlock>> damagedStreams (const ju
         streams.emplace_back ("framing claims a chunk of " + juce::String ((juce::int64) claimed), b);
     }
 
-    // The whole stream cut short where the framing reader stays inside it.
-    for (size_t cut : { (size_t) 0, (size_t) 1, (size_t) (firstUntrustedLength - 1), (size_t) framingSize,
+    // The whole stream cut short, inside the framing too.
+    for (size_t cut : { (size_t) 0, (size_t) 1, (size_t) 3, (size_t) 4, (size_t) 8, (size_t) 15, (size_t) 16,
+                        (size_t) 20, (size_t) 100, (size_t) 171, (size_t) 172, (size_t) framingSize - 1, (size_t) framingSize,
                         (size_t) framingSize + 1, (size_t) framingSize + 24, (size_t) framingSize + 94824,
                         (size_t) framingSize + bankChunkSize - 1, (size_t) framingSize + bankChunkSize,
                         component.getSize() - 1 })
