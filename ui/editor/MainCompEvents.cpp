@@ -15,10 +15,6 @@ namespace karvex
 
 namespace
 {
-    constexpr int firstNonProgramId = 234;
-    constexpr int programNumberId = 1000;
-    constexpr int volumeId = 1001;
-    constexpr int panId = 1002;
     constexpr int modWheelController = 1;
     constexpr int controlChangeType = 0xB;
     constexpr int pitchBendType = 0xE;
@@ -51,7 +47,7 @@ void MainComp::handleEvent (EventCode::Code c)
         {
             const int id = int (c & 0xFFF);
 
-            if (id < firstNonProgramId)
+            if (id < ParameterTable::numProgramParameters)
             {
                 const int section = model.parameterTable.section[(size_t) id];
 
@@ -60,11 +56,11 @@ void MainComp::handleEvent (EventCode::Code c)
                 else if (auto* panel = editorPanel->getSection (section))
                     panel->refreshParameter (id);
             }
-            else if (id == volumeId)
+            else if (id == ParameterTable::idVolume)
             {
                 appBar->repaintVolume();
             }
-            else if (id == panId)
+            else if (id == ParameterTable::idPan)
             {
                 appBar->repaintPan();
             }
@@ -110,7 +106,7 @@ void MainComp::handleStateEvent (EventCode::Code c)
             else
             {
                 auto& grid = bankListView->grid;
-                const int current = model.parameterTable.value[programNumberId].get();
+                const int current = model.parameterTable.value[ParameterTable::idProgramNumber].get();
 
                 if (current != grid.selectedProgram)
                 {
