@@ -32,7 +32,10 @@ protected:
         return f;
     }
 
-    const juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
+    // Inside the test program's own HOME: test programs run side by side, and
+    // a name picked in the shared temporary folder can be picked by two of
+    // them at once.
+    const juce::File folder = juce::File::getSpecialLocation (juce::File::userHomeDirectory)
                                   .getNonexistentChildFile ("karvex-files", {}, false);
 };
 
