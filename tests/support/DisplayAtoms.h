@@ -7,12 +7,43 @@
 // outside stand-alone programs). Making the atoms first, on a connection that
 // stays open so the server keeps them, lets tests, host tests and the window
 // harness open windows on any display.
+//
+// For the same reason an X error ends the process unless somebody installed
+// a handler. Hosts built as stand-alone programs (every JUCE-based one among
+// them) install one that logs and goes on, because errors about windows that
+// went away meanwhile are normal between two X connections: a host window
+// shown just after another closed may ask whether the focus, still on the
+// closed window, lies inside it (BadWindow on XQueryTree). Our test hosts do
+// as such hosts do; each error is logged to stderr.
 
 #include <dlfcn.h>
+#include <cstdio>
 #include <cstdlib>
 
 namespace karvex
 {
+
+namespace detail
+{
+// Xlib's XErrorEvent, as its header lays it out.
+struct XErrorEventLayout
+{
+    int type;
+    void* display;
+    unsigned long resourceid;
+    unsigned long serial;
+    unsigned char error_code;
+    unsigned char request_code;
+    unsigned char minor_code;
+};
+
+inline int logXError (void*, XErrorEventLayout* event)
+{
+    std::fprintf (stderr, "X error %d on request %d (resource 0x%lx) ignored, as a stand-alone host does\n",
+                  (int) event->error_code, (int) event->request_code, event->resourceid);
+    return 0;
+}
+} // namespace detail
 
 /** Creates the atoms on the display named by DISPLAY, if there is one. Call
     before JUCE opens the display. True when the display was reached. */
@@ -35,6 +66,8 @@ inline bool prepareDisplayAtoms()
         using OpenDisplay = void* (*) (const char*);
         using InternAtom = unsigned long (*) (void*, const char*, int);
         using Sync = int (*) (void*, int);
+        using ErrorHandler = int (*) (void*, detail::XErrorEventLayout*);
+        using SetErrorHandler = ErrorHandler (*) (ErrorHandler);
 
         auto openDisplay = reinterpret_cast<OpenDisplay> (::dlsym (x11, "XOpenDisplay"));
         auto internAtom = reinterpret_cast<InternAtom> (::dlsym (x11, "XInternAtom"));
@@ -42,6 +75,9 @@ inline bool prepareDisplayAtoms()
 
         if (openDisplay == nullptr || internAtom == nullptr || sync == nullptr)
             return false;
+
+        if (auto setErrorHandler = reinterpret_cast<SetErrorHandler> (::dlsym (x11, "XSetErrorHandler")))
+            setErrorHandler (&detail::logXError);
 
         void* display = openDisplay (nullptr);
 
