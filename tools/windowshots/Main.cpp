@@ -13,13 +13,8 @@ namespace
 {
 using namespace karvex::windowshots;
 
-struct Scene
-{
-    const char* name;
-    void (*play) (WindowHarness&);
-};
-
-// The scenes, one picture each. A new scene is one function and one line.
+// The scenes, one picture each. A new scene is one function and one line in
+// a SceneList::Add of its file; a panel's scenes go in a file of their own.
 void firstOpening (WindowHarness& h)
 {
     h.open();
@@ -31,18 +26,21 @@ void firstOpening (WindowHarness& h)
     h.settle();
 }
 
-const Scene scenes[] = {
-    { "first-opening", firstOpening },
-};
+const SceneList::Add windowScenes { { "first-opening", firstOpening } };
 }
 
 int main (int argc, char** argv)
 {
     juce::String outPath = "docs/window";
+    juce::String only; // --only NAME: that scene alone
 
     for (int i = 1; i + 1 < argc; ++i)
+    {
         if (juce::String (argv[i]) == "--out")
             outPath = argv[i + 1];
+        if (juce::String (argv[i]) == "--only")
+            only = argv[i + 1];
+    }
 
     const auto folder = juce::File::getCurrentWorkingDirectory().getChildFile (outPath);
 
@@ -61,8 +59,11 @@ int main (int argc, char** argv)
     {
         juce::ScopedJuceInitialiser_GUI juce;
 
-        for (const auto& scene : scenes)
+        for (const auto& scene : SceneList::all())
         {
+            if (only.isNotEmpty() && only != scene.name)
+                continue;
+
             WindowHarness harness;
             harness.folder = folder;
             scene.play (harness);

@@ -4,7 +4,9 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <initializer_list>
 #include <memory>
+#include <vector>
 
 namespace karvex::windowshots
 {
@@ -59,6 +61,30 @@ private:
 
     std::unique_ptr<juce::DocumentWindow> window;
     std::unique_ptr<ScopedMenuRunner> realMenus;
+};
+
+/** One picture of the window: a name (the PNG's) and the steps that lead to it. */
+struct Scene
+{
+    const char* name;
+    void (*play) (WindowHarness&);
+};
+
+/** Every scene, in the order the files registered them; each file of scenes
+    adds its own with a static SceneList::Add, so a new panel's scenes need no
+    edit of a shared table. */
+struct SceneList
+{
+    static std::vector<Scene>& all() { static std::vector<Scene> scenes; return scenes; }
+
+    struct Add
+    {
+        Add (std::initializer_list<Scene> scenes)
+        {
+            for (const auto& s : scenes)
+                all().push_back (s);
+        }
+    };
 };
 
 } // namespace karvex::windowshots
