@@ -5,6 +5,7 @@
 // file's form says it holds.
 
 #include "fuzz/FuzzSupport.h"
+#include "fuzz/LibraryFileTarget.h"
 #include "librarian/FileMan.h"
 #include "model/Bank_Program.h"
 #include "model/FactoryImages.h"
@@ -68,7 +69,8 @@ inline Verdict runProgramFileInput (const std::uint8_t* data, size_t size)
     if (size > (size_t) Bank_Program::bankSize && size < headerForm && all.taken())
         return "a header form cut short was taken";
 
-    return {};
+    // The library reader takes the same files.
+    return runLibraryFileInput (bytes, size);
 }
 
 } // namespace karvex::fuzz

@@ -162,6 +162,12 @@ def program_files():
     write("program_file", "data_dumps", b"".join(numbered_dump(program(talvi, n), n) for n in range(PROGRAMS)))
     write("program_file", "one_byte", b"\xf0")
     write("program_file", "empty", b"")
+    # Library files: as written, with the end marker damaged, and unmarked.
+    library = b"PX______Libr>" + talvi[:2 * RECORD] + b"<PX______Libr"
+    write("program_file", "library_two", library)
+    write("program_file", "library_end_damaged", library[:-5] + b"xx" + library[-3:])
+    write("program_file", "library_three_and_a_part", b"PX______Libr>" + talvi[:4 * RECORD - 1])
+    write("program_file", "library_unmarked", b"PX______Libr?" + talvi[:2 * RECORD])
 
 
 def port_files():

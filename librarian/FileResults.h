@@ -15,7 +15,10 @@ enum class FileRefusal
     notDumps,       // a file of dumps by its size whose pieces are not program dumps
     tooLarge,       // over the read limit: refused unread
     unreadable,     // there, but it could not be read
-    missing         // nothing at that path, or a folder
+    missing,        // nothing at that path, or a folder
+
+    // Library files.
+    notLibrary      // no library file's start marker
 };
 
 /** The reason as the user reads it, after "was not loaded: ". */

@@ -334,6 +334,7 @@ juce::String describeRefusal (FileRefusal refusal)
         case FileRefusal::tooLarge:    return "the file is too large";
         case FileRefusal::unreadable:  return "the file could not be read";
         case FileRefusal::missing:     return "the file was not found";
+        case FileRefusal::notLibrary:  return "it is not a library file";
     }
 
     return {};

@@ -1,0 +1,361 @@
+// Library files: the bytes written, what the two readers take and refuse,
+// the default library, and the import of library and bank files.
+#include "LibraryTestSupport.h"
+
+#include "librarian/FileMan.h"
+#include "support/ScriptedFileDialogs.h"
+#include "support/TempFolderTest.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <random>
+
+using karvex::FileRefusal;
+using karvex::ZysFile;
+using namespace library_test;
+
+namespace
+{
+juce::MemoryBlock twoPrograms()   { return join ({ record ("Alpha", 1, 1), record ("Beta", 2, 2) }); }
+
+juce::MemoryBlock marked (const juce::MemoryBlock& body, const char* end = karvex::libraryEndMarker)
+{
+    juce::MemoryBlock image (karvex::libraryStartMarker, 13);
+    image.append (body.getData(), body.getSize());
+    image.append (end, std::strlen (end));
+    return image;
+}
+
+juce::MemoryBlock randomBytes (size_t n, unsigned seed)
+{
+    std::mt19937 random (seed);
+    juce::MemoryBlock b (n);
+
+    for (size_t i = 0; i < n; ++i)
+        b[i] = (char) (random() & 0xff);
+
+    return b;
+}
+
+std::vector<juce::uint8> bytesOf (const juce::MemoryBlock& b)
+{
+    const auto* p = static_cast<const juce::uint8*> (b.getData());
+    return { p, p + b.getSize() };
+}
+
+juce::MemoryBlock contentOf (const juce::File& f)
+{
+    juce::MemoryBlock b;
+    f.loadFileAsData (b);
+    return b;
+}
+
+class LibraryFile : public karvex::test::TempFolderTest
+{
+protected:
+    void SetUp() override
+    {
+        TempFolderTest::SetUp();
+        karvex::getSettingsFolder().deleteRecursively();
+    }
+
+    ZysFile list { nullptr };
+};
+
+/** A file's bytes and what both readers make of them. */
+struct ReadCase
+{
+    const char* what;
+    const char* fileName;
+    juce::MemoryBlock bytes;
+    FileRefusal refusal;
+    juce::MemoryBlock records;      // taken
+};
+
+std::vector<ReadCase> readCases()
+{
+    const auto two = twoPrograms();
+    const auto three = join ({ record ("a", 1, 1), record ("b", 2, 2), record ("c", 3, 3) });
+
+    auto damagedEnd = marked (two, "<PX__xx__Libr");
+    auto cutEnd = marked (two, "<PX___");
+    auto threeAndAPart = marked (three, "");
+    threeAndAPart.append (record ("d", 4, 4).getData(), 315);
+
+    auto wrongStart = marked (two);
+    wrongStart[5] = 'x';
+
+    std::vector<ReadCase> cases;
+    cases.push_back ({ "as written",                   "two.qzlib",   marked (two),   FileRefusal::none, two });
+    cases.push_back ({ "end marker damaged",           "damaged.qzlib", damagedEnd,   FileRefusal::none, two });
+    cases.push_back ({ "end marker cut off",           "cut.qzlib",   cutEnd,         FileRefusal::none, two });
+    cases.push_back ({ "no end marker",                "bare.qzlib",  marked (two, ""), FileRefusal::none, two });
+    cases.push_back ({ "13 + 3 x 316 + 315 bytes",     "three.qzlib", threeAndAPart,  FileRefusal::none, three });
+    cases.push_back ({ "marked, 328 bytes",            "short.qzlib", marked (juce::MemoryBlock (315, true), ""), FileRefusal::none, {} });
+    cases.push_back ({ "the start marker alone",       "marker.qzlib", marked ({}, ""), FileRefusal::none, {} });
+    cases.push_back ({ "wrong start marker",           "wrong.qzlib", wrongStart,     FileRefusal::notLibrary, {} });
+    cases.push_back ({ "random bytes",                 "random.qzlib", randomBytes (13 + 316 * 4, 7), FileRefusal::notLibrary, {} });
+    cases.push_back ({ "a bank file named as library", "bank.qzlib",  randomBytes (31600, 8), FileRefusal::notLibrary, {} });
+    cases.push_back ({ "12 bytes of the marker",       "twelve.qzlib", juce::MemoryBlock (karvex::libraryStartMarker, 12), FileRefusal::notLibrary, {} });
+    cases.push_back ({ "empty",                        "empty.qzlib", {},             FileRefusal::notLibrary, {} });
+    return cases;
+}
+} // namespace
+
+TEST_F (LibraryFile, TwoProgramsWriteTheMarkersAroundTheRecords)
+{
+    fill (list, { record ("Alpha", 1, 1), record ("Beta", 2, 2) });
+    const auto file = folder.getChildFile ("sub/two.qzlib");
+
+    ASSERT_TRUE (list.saveLibraryTo (file));
+
+    const auto written = contentOf (file);
+    ASSERT_EQ (written.getSize(), 658u);
+    EXPECT_EQ (juce::String::fromUTF8 (static_cast<const char*> (written.getData()), 13), "PX______Libr>");
+    EXPECT_EQ (juce::String::fromUTF8 (static_cast<const char*> (written.getData()) + 645, 13), "<PX______Libr");
+    EXPECT_EQ (written, marked (twoPrograms()));
+    EXPECT_EQ (list.buildLibraryImage(), written);
+
+    // Read back byte for byte, and written again the same.
+    ZysFile again { nullptr };
+    ASSERT_TRUE (again.loadLibraryImage (written).taken());
+    EXPECT_EQ (programsOf (again), twoPrograms());
+    EXPECT_EQ (again.getNumRows(), 0);              // the caller rebuilds the rows
+    ASSERT_TRUE (again.saveLibraryTo (folder.getChildFile ("again.qzlib")));
+    EXPECT_EQ (contentOf (folder.getChildFile ("again.qzlib")), written);
+}
+
+TEST_F (LibraryFile, BothReadersTakeWholeRecordsAfterTheStartMarkerOrRefuse)
+{
+    for (const auto& c : readCases())
+    {
+        SCOPED_TRACE (c.what);
+        const auto file = write (c.fileName, bytesOf (c.bytes));
+
+        // As the default library reads bytes: a refusal or no record leaves
+        // the library as it was.
+        ZysFile library { nullptr };
+        fill (library, { record ("Mine", 5, 99) });
+        const auto loaded = library.loadLibraryImage (c.bytes);
+
+        EXPECT_EQ (loaded.refusal, c.refusal);
+        EXPECT_EQ (programsOf (library), c.records.isEmpty() ? record ("Mine", 5, 99) : c.records);
+
+        // As the import reads a file: the pending list holds the records,
+        // or nothing, whatever an earlier import left there.
+        library.parsePendingPrograms (record ("Earlier", 1, 5), 0);
+        const auto imported = library.importLibraryFileAt (file.getFullPathName());
+
+        EXPECT_EQ (imported.refusal, c.refusal);
+        EXPECT_EQ (pendingOf (library), c.records);
+        EXPECT_EQ (imported.fileName, c.fileName);
+
+        if (c.refusal != FileRefusal::none)
+        {
+            EXPECT_EQ (imported.getMessage(), juce::String ("\"") + c.fileName + "\" was not loaded: it is not a library file.");
+        }
+
+        EXPECT_EQ (programsOf (library), c.records.isEmpty() ? record ("Mine", 5, 99) : c.records);
+    }
+}
+
+TEST_F (LibraryFile, AnImportDropsEqualRecords)
+{
+    const auto file = write ("twice.qzlib", bytesOf (marked (join ({ record ("a", 1, 1), record ("b", 2, 2), record ("a", 1, 1) }))));
+
+    ASSERT_TRUE (list.importLibraryFileAt (file.getFullPathName()).taken());
+    EXPECT_EQ (pendingOf (list), join ({ record ("a", 1, 1), record ("b", 2, 2) }));
+}
+
+TEST_F (LibraryFile, ABankFileInTheImportIsReadAsABank)
+{
+    // 100 records, the second fifty equal to the first.
+    juce::MemoryBlock bank, distinct;
+
+    for (int i = 0; i < 100; ++i)
+    {
+        const auto r = record (("P" + juce::String (i % 50)).toRawUTF8(), (i % 50) % 8, i % 50);
+        bank.append (r.getData(), r.getSize());
+
+        if (i < 50)
+            distinct.append (r.getData(), r.getSize());
+    }
+
+    ASSERT_EQ (bank.getSize(), 31600u);
+    const auto file = write ("bank.qzubn", bytesOf (bank));
+
+    const auto result = list.importLibraryFileAt (file.getFullPathName());
+    ASSERT_TRUE (result.taken()) << result.getMessage();
+    EXPECT_EQ (pendingOf (list), distinct);
+
+    // A bank file of another size is refused as a bank, and leaves nothing.
+    const auto odd = write ("odd.qzubn", bytesOf (marked (twoPrograms())));
+    const auto refused = list.importLibraryFileAt (odd.getFullPathName());
+    EXPECT_EQ (refused.refusal, FileRefusal::tooShort);
+    EXPECT_EQ (list.getNumPendingPrograms(), 0);
+}
+
+TEST_F (LibraryFile, MissingFoldersAndHugeFilesAreRefusedUnread)
+{
+    EXPECT_EQ (list.importLibraryFileAt (folder.getChildFile ("none.qzlib").getFullPathName()).refusal, FileRefusal::missing);
+    EXPECT_EQ (list.importLibraryFileAt (folder.getFullPathName()).refusal, FileRefusal::missing);
+    EXPECT_EQ (list.importLibraryFileAt ({}).refusal, FileRefusal::missing);
+
+    // A sparse file over the read limit, its start marked.
+    const auto huge = write ("huge.qzlib", bytesOf (marked (twoPrograms())));
+    std::filesystem::resize_file (huge.getFullPathName().toStdString(), (std::uintmax_t) karvex::largestFileRead + 1);
+
+    EXPECT_EQ (ZysFile::readLibraryFile (huge).refusal, FileRefusal::tooLarge);
+    EXPECT_EQ (list.importLibraryFileAt (huge.getFullPathName()).refusal, FileRefusal::tooLarge);
+    EXPECT_EQ (list.getNumPendingPrograms(), 0);
+}
+
+TEST_F (LibraryFile, AnEmptyLibraryWritesNothing)
+{
+    const auto previous = marked (twoPrograms());
+    const auto file = write ("keep.qzlib", bytesOf (previous));
+
+    EXPECT_TRUE (list.buildLibraryImage().isEmpty());
+    EXPECT_FALSE (list.saveLibraryTo (file));
+    EXPECT_EQ (contentOf (file), previous);
+
+    // The default library too: programs deleted come back at the next page.
+    ASSERT_TRUE (karvex::replaceFileContents (karvex::getDefaultLibraryFile(), previous));
+    ASSERT_TRUE (list.readDefaultLibrary().taken());
+    list.clearAll();
+    EXPECT_FALSE (list.writeDefaultLibrary());
+    EXPECT_EQ (contentOf (karvex::getDefaultLibraryFile()), previous);
+}
+
+TEST_F (LibraryFile, AFailedWriteLeavesWhatWasThere)
+{
+    fill (list, { record ("a", 1, 1) });
+
+    // A file where the folder would have to be.
+    const auto blocker = write ("blocker", { 1, 2, 3 });
+    EXPECT_FALSE (list.saveLibraryTo (blocker.getChildFile ("lib.qzlib")));
+    EXPECT_EQ (contentOf (blocker), juce::MemoryBlock ("\x01\x02\x03", 3));
+
+    // A folder where the file would be.
+    const auto taken = folder.getChildFile ("folder.qzlib");
+    ASSERT_TRUE (taken.createDirectory());
+    EXPECT_FALSE (list.saveLibraryTo (taken));
+    EXPECT_TRUE (taken.isDirectory());
+}
+
+TEST_F (LibraryFile, TheDefaultLibraryIsReadAndWrittenBack)
+{
+    const auto defaultFile = karvex::getDefaultLibraryFile();
+    EXPECT_EQ (defaultFile.getFileName(), "default_Lib.qzlib");
+    EXPECT_EQ (defaultFile.getParentDirectory(), karvex::getSettingsFolder());
+
+    {
+        // None yet: the library stays empty and the page's programs are
+        // written at its close.
+        ZysFile page { nullptr };
+        Recorder recorder;
+        page.addListener (&recorder);
+        EXPECT_EQ (page.readDefaultLibrary().refusal, FileRefusal::missing);
+        EXPECT_TRUE (recorder.reports.empty());
+        page.addProgram ("Alpha", record ("Alpha", 1, 1));
+        page.addProgram ("Beta", record ("Beta", 2, 2));
+        ASSERT_TRUE (page.writeDefaultLibrary());
+    }
+
+    ZysFile page { nullptr };
+    Recorder recorder;
+    page.addListener (&recorder);
+    page.selectRow (0);
+    ASSERT_TRUE (page.readDefaultLibrary().taken());
+
+    EXPECT_EQ (programsOf (page), twoPrograms());
+    EXPECT_EQ (page.getNumRows(), 2);                           // rebuilt with all programs
+    EXPECT_EQ (recorder.take(), (std::vector<std::pair<int, int>> { { 202, 100 } }));
+
+    page.addProgram ("Gamma", record ("Gamma", 3, 3));
+    ASSERT_TRUE (page.writeDefaultLibrary());
+    EXPECT_EQ (contentOf (defaultFile), marked (join ({ record ("Alpha", 1, 1), record ("Beta", 2, 2), record ("Gamma", 3, 3) })));
+}
+
+TEST_F (LibraryFile, ADefaultLibraryNotTakenIsNeverWrittenOver)
+{
+    const auto defaultFile = karvex::getDefaultLibraryFile();
+
+    for (const auto& c : readCases())
+    {
+        if (c.refusal == FileRefusal::none)
+            continue;
+
+        SCOPED_TRACE (c.what);
+        ASSERT_TRUE (karvex::replaceFileContents (defaultFile, c.bytes) || c.bytes.isEmpty());
+
+        if (c.bytes.isEmpty())
+        {
+            ASSERT_TRUE (defaultFile.replaceWithText ({}) && defaultFile.existsAsFile());
+        }
+
+        {
+            ZysFile page { nullptr };
+            const auto result = page.readDefaultLibrary();
+            EXPECT_EQ (result.refusal, c.refusal);
+            EXPECT_EQ (result.getMessage(), "\"default_Lib.qzlib\" was not loaded: it is not a library file.");
+            EXPECT_EQ (page.defaultLibrary, ZysFile::DefaultLibrary::refused);
+
+            page.addProgram ("New", record ("New", 1, 1));
+            EXPECT_FALSE (page.writeDefaultLibrary());          // as the page does at its close
+        }
+
+        EXPECT_EQ (contentOf (defaultFile), c.bytes);
+    }
+
+    // A list that never read the default library does not write it either.
+    ZysFile unread { nullptr };
+    unread.addProgram ("New", record ("New", 1, 1));
+    EXPECT_FALSE (unread.writeDefaultLibrary());
+}
+
+TEST_F (LibraryFile, ProgramBankImportThroughTheBankDialog)
+{
+    auto script = std::make_shared<karvex::test::FileDialogScript>();
+    karvex::FileMan::setDefaultDialogs ([script] { return script->makeDialogs(); });
+
+    juce::MemoryBlock bank;
+
+    for (int i = 0; i < 100; ++i)
+        bank.append (record ("P", 1, i % 60).getData(), 316);
+
+    const auto file = write ("bank.qzubn", bytesOf (bank));
+    std::vector<karvex::FileLoadResult> results;
+    const auto keep = [&results] (karvex::FileLoadResult r) { results.push_back (std::move (r)); };
+
+    script->willChoose (file.getFullPathName());
+    list.importProgramBankFile (keep);
+    ASSERT_EQ (results.size(), 1u);
+    EXPECT_TRUE (results[0].taken());
+    EXPECT_EQ (script->requests.back().title, "Load Vespiral Program Bank");
+    EXPECT_EQ (list.getNumPendingPrograms(), 60);
+
+    // A cancel or a file of another size leaves the pending list empty.
+    script->willCancel();
+    list.importProgramBankFile (keep);
+    EXPECT_TRUE (results.back().cancelled);
+    EXPECT_EQ (list.getNumPendingPrograms(), 0);
+
+    list.parsePendingPrograms (record ("x", 1, 1), 0);
+    script->willChoose (write ("short.qzubn", bytesOf (juce::MemoryBlock (31599, true))).getFullPathName());
+    list.importProgramBankFile (keep);
+    EXPECT_EQ (results.back().refusal, FileRefusal::tooShort);
+    EXPECT_EQ (list.getNumPendingPrograms(), 0);
+
+    // The list goes while its dialog is open: the late answer does nothing.
+    {
+        ZysFile gone { nullptr };
+        gone.importProgramBankFile (keep);
+    }
+    EXPECT_TRUE (script->choose (file.getFullPathName()));
+    EXPECT_EQ (results.size(), 3u);
+
+    karvex::FileMan::setDefaultDialogs ({});
+}
