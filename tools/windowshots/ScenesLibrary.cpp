@@ -80,14 +80,26 @@ void filteredLibrary (WindowHarness& h)
     auto* sample = new LibrarySample (h.bed.processor.get(), h.bed.getEditor());
     auto& list = sample->list;
 
-    // 40 factory programs: the basses first among them, then the others.
-    const auto factory = getFactoryPrograms (0);
+    // 40 factory programs of the model in use: 18 basses, so that the
+    // filtered list scrolls, and the others spread over every category.
+    const auto factory = getFactoryPrograms (h.bed.model().parameterTable.modelVariant.get());
+    const int available = (int) (factory.size / 316);
+    const auto categoryOf = [&factory] (int n) { return (int) factory.data[n * 316 + 12]; };
     juce::Array<int> chosen;
 
-    for (int pass = 0; pass < 2; ++pass)
-        for (int n = 0; n < (int) (factory.size / 316) && chosen.size() < (pass == 0 ? 12 : 40); ++n)
-            if ((factory.data[n * 316 + 12] == 2) == (pass == 0) && ! chosen.contains (n))
-                chosen.add (n);
+    for (int n = 0; n < available && chosen.size() < 18; ++n)
+        if (categoryOf (n) == 2)
+            chosen.add (n);
+
+    for (int round = 0; round < 40 && chosen.size() < 40; ++round)
+        for (int category = 0; category < 8 && chosen.size() < 40; ++category)
+            if (category != 2)
+                for (int n = 0, seen = 0; n < available; ++n)
+                    if (categoryOf (n) == category && seen++ == round)
+                    {
+                        chosen.add (n);
+                        break;
+                    }
 
     chosen.sort();
 
