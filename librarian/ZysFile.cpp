@@ -9,7 +9,7 @@
 #include "ui/widgets/SkinPictures.h"
 
 #include <cstring>
-#include <unordered_map>
+#include <limits>
 
 namespace karvex
 {
@@ -30,11 +30,21 @@ namespace
 {
     constexpr size_t recordBytes = (size_t) ZysFile::recordSize;
 
+    // A record's bytes taken eight at a time (the last four alone).
     std::uint64_t hashRecord (const juce::uint8* record) noexcept
     {
         std::uint64_t h = 14695981039346656037ull;
+        size_t i = 0;
 
-        for (size_t i = 0; i < recordBytes; ++i)
+        for (; i + 8 <= recordBytes; i += 8)
+        {
+            std::uint64_t word;
+            std::memcpy (&word, record + i, 8);
+            h = (h ^ word) * 1099511628211ull;
+            h ^= h >> 29;
+        }
+
+        for (; i < recordBytes; ++i)
             h = (h ^ record[i]) * 1099511628211ull;
 
         return h;
@@ -237,23 +247,36 @@ void ZysFile::parsePendingPrograms (const juce::uint8* bytes, size_t size, size_
     std::vector<juce::uint8> kept;
     kept.reserve (count * recordBytes);
 
-    // Each record looked up by its hash among those kept so far.
-    std::unordered_multimap<std::uint64_t, size_t> seen;
-    seen.reserve (count);
+    // Each record looked up by its hash among those kept so far, in an open
+    // table at most half full.
+    size_t slots = 16;
+
+    while (slots < count * 2)
+        slots *= 2;
+
+    constexpr auto emptySlot = std::numeric_limits<size_t>::max();
+    std::vector<std::uint64_t> slotHash (slots);
+    std::vector<size_t> slotRecord (slots, emptySlot);
 
     for (size_t i = 0; i < count; ++i)
     {
         const auto* record = bytes + start + i * recordBytes;
         const auto hash = hashRecord (record);
+        auto slot = (size_t) hash & (slots - 1);
         bool duplicate = false;
 
-        for (auto [it, end] = seen.equal_range (hash); it != end && ! duplicate; ++it)
-            duplicate = sameRecord (kept.data() + it->second, record);
+        for (; slotRecord[slot] != emptySlot; slot = (slot + 1) & (slots - 1))
+            if (slotHash[slot] == hash && sameRecord (kept.data() + slotRecord[slot], record))
+            {
+                duplicate = true;
+                break;
+            }
 
         if (duplicate)
             continue;
 
-        seen.emplace (hash, kept.size());
+        slotHash[slot] = hash;
+        slotRecord[slot] = kept.size();
         kept.insert (kept.end(), record, record + recordBytes);
     }
 
@@ -364,7 +387,20 @@ FileLoadResult ZysFile::readLibraryFile (const juce::File& file)
         case FileReadStatus::unreadable:  return named (FileLoadResult::refused (FileRefusal::unreadable));
     }
 
-    return named (parseLibraryImage (static_cast<const juce::uint8*> (bytes.getData()), bytes.getSize()));
+    const auto* start = static_cast<const juce::uint8*> (bytes.getData());
+
+    if (bytes.getSize() < (size_t) markerSize || std::memcmp (start, libraryStartMarker, (size_t) markerSize) != 0)
+        return named (FileLoadResult::refused (FileRefusal::notLibrary));
+
+    // The records are taken where they were read, without a copy: a library
+    // of thousands of programs is megabytes.
+    const auto whole = ((bytes.getSize() - (size_t) markerSize) / recordBytes) * recordBytes;
+    bytes.removeSection (0, (size_t) markerSize);
+    bytes.setSize (whole);
+
+    FileLoadResult result;
+    result.bytes = std::move (bytes);
+    return named (std::move (result));
 }
 
 void ZysFile::takeRecords (const juce::MemoryBlock& records)
