@@ -310,6 +310,18 @@ TEST_F (LibraryFile, ADefaultLibraryNotTakenIsNeverWrittenOver)
         EXPECT_EQ (contentOf (defaultFile), c.bytes);
     }
 
+    // Nor one over the read limit, which is not read at all.
+    ASSERT_TRUE (karvex::replaceFileContents (defaultFile, marked (twoPrograms())));
+    std::filesystem::resize_file (defaultFile.getFullPathName().toStdString(), (std::uintmax_t) karvex::largestFileRead + 1);
+    {
+        ZysFile page { nullptr };
+        EXPECT_EQ (page.readDefaultLibrary().refusal, FileRefusal::tooLarge);
+        EXPECT_EQ (page.getNumPrograms(), 0);
+        page.addProgram ("New", record ("New", 1, 1));
+        EXPECT_FALSE (page.writeDefaultLibrary());
+    }
+    EXPECT_EQ (defaultFile.getSize(), karvex::largestFileRead + 1);
+
     // A list that never read the default library does not write it either.
     ZysFile unread { nullptr };
     unread.addProgram ("New", record ("New", 1, 1));
