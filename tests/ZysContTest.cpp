@@ -439,3 +439,44 @@ TEST_F (ZysContTest, ABackgroundIsCutAtTheControlsOwnPlace)
     EXPECT_TRUE (widget_test::regionMatches (image, image.getBounds(), skin().panelBackground, { 10, 40 }));
     EXPECT_FALSE (widget_test::regionMatches (image, image.getBounds(), bg, inPanel + juce::Point<int> (390, 100)));
 }
+
+TEST_F (ZysContTest, PaintersShowTheModelsValueNotTheControlsOwn)
+{
+    auto& knob = control (makeSection (4), 47);
+    setValue (47, 40);
+    drag (knob, 15, 0);                         // the control last set 50
+    ASSERT_EQ (knob.shownValue, 50);
+
+    setValue (47, 99);                          // the synthesizer turned it since
+    ScopedPanelTextLog log;
+    renderOver (knob);
+    EXPECT_NE (log.find ("99"), nullptr);
+    EXPECT_EQ (log.find ("50"), nullptr);
+}
+
+TEST_F (ZysContTest, EffectSelectorsNameTheirSixTypesAroundTheKnob)
+{
+    auto& effect = makeSection (25);
+    const std::pair<int, juce::StringArray> rows[] {
+        { 176, { "RING MOD", "EP. AMP", "DECIMATOR", "GT. AMP", "DISTORTION", "TONE" } },
+        { 179, { "TREMOLO", "ROTARY", "CHORUS", "FLANGER", "U-VIBE", "PHASER" } },
+        { 183, { "TAPE ECHO", "BPM DELAY", "ROOM", "HALL", "PLATE", "MOD DELAY" } },
+    };
+    const juce::Rectangle<int> boxes[] { { -36, 4, 100, 20 }, { 122, 4, 100, 20 }, { -44, 42, 100, 20 },
+                                         { 134, 42, 100, 20 }, { -36, 100, 100, 20 }, { 126, 100, 100, 20 } };
+
+    for (const auto& [id, names] : rows)
+    {
+        ScopedPanelTextLog log;
+        renderOver (control (effect, id));
+        ASSERT_EQ (log.texts().size(), 6) << id;
+
+        for (int i = 0; i < 6; ++i)
+        {
+            EXPECT_EQ (log.texts()[i].text, names[i]) << id;
+            EXPECT_EQ (log.texts()[i].box, boxes[i]) << id << " " << names[i];
+            EXPECT_EQ (log.texts()[i].justification, i % 2 == 0 ? juce::Justification::centredRight
+                                                                  : juce::Justification::centredLeft);
+        }
+    }
+}
