@@ -1,32 +1,114 @@
 #pragma once
 
+#include "ui/panels/ZySOtherCont.h"
+#include "ui/panels/ZysCont.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
+
+#include <memory>
 
 namespace karvex
 {
 
 class KarvexAudioProcessor;
 
-/** A section panel: the controls of one section of the program. For now it
-    holds what the main window asks of it, and keeps a line per request so
-    the window's event handling can be checked. */
-class GroupClass : public juce::Component
+/** A section panel: the controls of one part of the program (an oscillator,
+    the filter, an envelope generator, the effects, the arpeggiator...), one
+    ZysCont for every program parameter whose section is this one, in
+    ascending id, with their captions, labels and frames. Section 0 also holds
+    the volume and pan knobs.
+
+    It keeps its controls placed at its scale, repaints the right control when
+    the model announces a change, and asks its owner (by a change message) to
+    magnify it when the user clicks it while it is too small to edit; section
+    0 never asks. Its owner (the editor panel or the application bar, else its
+    parent) gives the place in the window that its background is cut from.
+    Opaque, drawn into a cached image. Message thread only. */
+class GroupClass : public juce::Component,
+                   public juce::ChangeListener,
+                   public juce::ChangeBroadcaster
 {
 public:
-    GroupClass (KarvexAudioProcessor* owner, int section)
-        : processor (owner), sectionId (section) {}
+    GroupClass (KarvexAudioProcessor* processor, int section, juce::Component* ownerComponent = nullptr);
+    ~GroupClass() override;
 
-    /** The control of one parameter shows its new value. */
-    void refreshParameter (int id)   { calls.add ("refreshParameter " + juce::String (id)); }
+    /** Keeps the unscaled bounds and takes them times the scale, truncated. */
+    void setUnscaledBounds (int x, int y, int w, int h);
+
+    /** Rescales the section and everything in it. */
+    void setScale (float s);
+
+    /** Places the section at unscaled (x, y, w, h): hidden when it lies wholly
+        left of its owner's edge, else rescaled, shown and repainted. */
+    void placeAt (int x, int y, int w, int h);
+
+    /** Hidden, not shown, parked at x -20000 keeping y and size. */
+    void hideOffscreen();
+
+    /** The control of parameter id shows its value (and a control the
+        section follows runs parameterChanged). */
+    void refreshParameter (int id);
+
+    /** What the section does beyond the control's own repaint. */
+    void parameterChanged (int id);
 
     /** Every control shows its value (a new program). */
-    void refreshAllControls()        { calls.add ("refreshAllControls"); }
+    void refreshAllControls();
+    void repaintAllControls();
+    void repaintWithControls();
+
+    /** The control of a parameter of this section; null when it has none. */
+    ZysCont* getControlFor (int id) const noexcept;
+
+    /** Where the section's top-left lies in the window's main component: its
+        owner's position plus its own. */
+    juce::Point<int> placeInWindow() const;
+
+    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
+    void mouseDown (const juce::MouseEvent& e) override;
+    void paint (juce::Graphics& g) override;
+
+    // What the section draws (every text through drawPanelText).
+    void drawCaption (juce::Graphics& g, const juce::String& text, int x);
+    void drawParameterLabel (juce::Graphics& g, int id, int y);
+    void drawOtherLabel (juce::Graphics& g, int id, int x, int w);
+
+    /** A section of the editor panel built alone at its place on the strip
+        and a scale, shown, with the skin's editor pictures loaded and the
+        window's backgrounds built when missing: for tests and pictures. */
+    static std::unique_ptr<GroupClass> buildAlone (KarvexAudioProcessor* processor, int section, float scale = 1.0f);
+
+    static constexpr int volumeX = 410, panX = 480;
 
     KarvexAudioProcessor* processor;
     const int sectionId;
-    juce::StringArray calls;
+    juce::Component* owner;
+    juce::OwnedArray<ZysCont> controls;                // ascending parameter id
+    std::unique_ptr<ZySOtherCont> volumeControl, panControl;   // section 0 only
+    juce::Image envelopeFrame;                         // EG sections only
+    juce::Rectangle<int> unscaledBounds;
+    float sectionScale = 1.0f;
+    bool shown = false;
 
-    JUCE_DECLARE_NON_COPYABLE (GroupClass)
+    // The envelope display and the zone strip of the EG sections and section
+    // 0 come with their own components; the section's hooks for them are
+    // marked "envelope display" and "zone strip" where they belong.
+
+    /** A line per refresh asked of the section (the latest maxCalls), for
+        the window's tests. */
+    juce::StringArray calls;
+    static constexpr int maxCalls = 64;
+
+private:
+    void paintBackground (juce::Graphics& g);
+    void paintContent (juce::Graphics& g);
+    void drawBracket (juce::Graphics& g, const juce::String& caption, float x, float w, float leftTick, float rightX, float rightTick);
+    int controlIndexOf (int id) const noexcept;
+    void noteCall (const juce::String& line);
+    juce::Point<int> ownerPosition() const;
+    bool isEgSection() const noexcept;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (GroupClass)
 };
 
 } // namespace karvex

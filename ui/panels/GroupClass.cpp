@@ -1,0 +1,317 @@
+#include "ui/panels/GroupClass.h"
+
+#include "plugin/KarvexAudioProcessor.h"
+#include "ui/panels/SectionPlaces.h"
+#include "ui/widgets/SkinPictures.h"
+#include "ui/widgets/ZysResor.h"
+
+#include <algorithm>
+
+namespace karvex
+{
+
+namespace
+{
+    int t (float v) noexcept   { return (int) v; }
+
+    constexpr int idSplitKey = 15;
+    constexpr int idLastStep = 230;
+
+    /** The attack, decay, sustain and release ids of an EG section. */
+    const int* envelopeIdsOf (int section) noexcept
+    {
+        static constexpr int ids[4][4] { { 58, 59, 60, 61 }, { 63, 64, 65, 66 },
+                                         { 138, 139, 140, 141 }, { 143, 144, 145, 146 } };
+        switch (section)
+        {
+            case 2:  return ids[0];
+            case 3:  return ids[1];
+            case 14: return ids[2];
+            case 15: return ids[3];
+            default: return nullptr;
+        }
+    }
+}
+
+GroupClass::GroupClass (KarvexAudioProcessor* p, int section, juce::Component* ownerComponent)
+    : processor (p), sectionId (section), owner (ownerComponent)
+{
+    setOpaque (true);
+    setBufferedToImage (true);
+
+    auto& table = processor->model.parameterTable;
+    auto& index = processor->ParameterControlIndex;
+
+    for (int id = 0; id < ParameterTable::numProgramParameters; ++id)
+    {
+        if (table.section[(size_t) id] != sectionId)
+            continue;
+
+        auto* control = controls.add (new ZysCont (processor, this));
+        control->setParameterId (id);
+        addAndMakeVisible (control);
+        control->addChangeListener (this);
+
+        if (index.size() < id + 1)
+            index.resize (id + 1);
+
+        index.set (id, controls.size() - 1);
+    }
+
+    if (sectionId == 0)
+    {
+        // The zone strip joins section 0 here, placed at (126, 52, 269, 28).
+        volumeControl = std::make_unique<ZySOtherCont> (processor, this);
+        panControl = std::make_unique<ZySOtherCont> (processor, this);
+        volumeControl->setup (ParameterTable::idVolume, sectionId, volumeX);
+        panControl->setup (ParameterTable::idPan, sectionId, panX);
+
+        for (auto* other : { volumeControl.get(), panControl.get() })
+        {
+            addAndMakeVisible (other);
+            other->addChangeListener (this);
+        }
+    }
+
+    if (isEgSection())
+    {
+        // The envelope display joins the EG sections here, at (310, 34, 314, 76).
+        envelopeFrame = SkinPictures::load (SkinPicture::envelopeFrame);
+    }
+
+    // The controls whose changes the section follows.
+    juce::Array<int> linked;
+
+    if (sectionId == 0)
+        linked.add (idSplitKey);
+
+    if (const auto* envelope = envelopeIdsOf (sectionId))
+        linked.addArray (envelope, 4);
+
+    for (int id : ParameterTable::oscTypeIds)
+        linked.add (id);
+
+    linked.add (idLastStep);
+
+    for (int id : linked)
+        if (auto* control = getControlFor (id))
+            control->sectionLinked = true;
+}
+
+GroupClass::~GroupClass()
+{
+    for (auto* control : controls)
+        control->removeChangeListener (this);
+
+    for (auto* other : { volumeControl.get(), panControl.get() })
+        if (other != nullptr)
+            other->removeChangeListener (this);
+}
+
+bool GroupClass::isEgSection() const noexcept
+{
+    return envelopeIdsOf (sectionId) != nullptr;
+}
+
+int GroupClass::controlIndexOf (int id) const noexcept
+{
+    const auto& index = processor->ParameterControlIndex;
+    return (id >= 0 && id < index.size()) ? index.getUnchecked (id) : 0;
+}
+
+ZysCont* GroupClass::getControlFor (int id) const noexcept
+{
+    if (id < 0 || id >= ParameterTable::numProgramParameters
+        || processor->model.parameterTable.section[(size_t) id] != sectionId)
+        return nullptr;
+
+    return controls[controlIndexOf (id)];
+}
+
+//==============================================================================
+void GroupClass::setUnscaledBounds (int x, int y, int w, int h)
+{
+    unscaledBounds = { x, y, w, h };
+    const float s = sectionScale;
+    setBounds (t ((float) x * s), t ((float) y * s), t ((float) w * s), t ((float) h * s));
+}
+
+void GroupClass::setScale (float s)
+{
+    sectionScale = s;
+
+    for (auto* control : controls)
+        control->setScale (s);
+
+    // The envelope display takes scale s at (310, 34, 314, 76) times s here.
+
+    for (auto* other : { volumeControl.get(), panControl.get() })
+        if (other != nullptr)
+            other->setScale (s);
+
+    setUnscaledBounds (unscaledBounds.getX(), unscaledBounds.getY(), unscaledBounds.getWidth(), unscaledBounds.getHeight());
+}
+
+void GroupClass::placeAt (int x, int y, int w, int h)
+{
+    unscaledBounds = { x, y, w, h };
+    const float s = sectionScale;
+
+    if ((float) -t ((float) x * s) > (float) w * s)
+    {
+        setVisible (false);
+        shown = false;
+    }
+    else
+    {
+        setScale (s);
+        setVisible (true);
+        shown = true;
+        repaint();
+    }
+
+    setBounds (t ((float) x * s), t ((float) y * s), t ((float) w * s), t ((float) h * s));
+}
+
+void GroupClass::hideOffscreen()
+{
+    setVisible (false);
+    shown = false;
+    setTopLeftPosition (-20000, getY());
+}
+
+//==============================================================================
+void GroupClass::refreshParameter (int id)
+{
+    noteCall ("refreshParameter " + juce::String (id));
+
+    const int index = controlIndexOf (id);
+
+    if (index >= controls.size())
+        return;
+
+    auto* control = controls.getUnchecked (index);
+    control->repaint();
+
+    if (control->sectionLinked)
+        parameterChanged (id);
+}
+
+void GroupClass::parameterChanged (int id)
+{
+    // The envelope display follows its section's four envelope ids here, and
+    // the zone strip follows the split key (15) in section 0.
+
+    if (id == idLastStep)
+    {
+        // The step pattern draws as many steps as the last step says.
+        if (auto* steps = getControlFor (ParameterTable::idSteps))
+            steps->repaint();
+
+        return;
+    }
+
+    if (std::find (ParameterTable::oscTypeIds.begin(), ParameterTable::oscTypeIds.end(), id) != ParameterTable::oscTypeIds.end())
+        repaintAllControls();   // the type decides which controls and labels show
+}
+
+void GroupClass::refreshAllControls()
+{
+    noteCall ("refreshAllControls");
+
+    for (auto* control : controls)
+        control->repaint();
+
+    // The envelope display takes the four envelope values and the zone strip
+    // the split key here.
+
+    repaintWithControls();
+}
+
+void GroupClass::repaintAllControls()
+{
+    for (auto* control : controls)
+        control->repaint();
+}
+
+void GroupClass::repaintWithControls()
+{
+    repaint();
+    repaintAllControls();
+}
+
+void GroupClass::noteCall (const juce::String& line)
+{
+    // Only the latest: a session of edits never grows it without bound.
+    if (calls.size() >= maxCalls)
+        calls.removeRange (0, calls.size() - maxCalls + 1);
+
+    calls.add (line);
+}
+
+juce::Point<int> GroupClass::ownerPosition() const
+{
+    if (owner != nullptr)
+        return owner->getPosition();
+
+    if (auto* parent = getParentComponent())
+        return parent->getPosition();
+
+    return {};
+}
+
+juce::Point<int> GroupClass::placeInWindow() const
+{
+    return ownerPosition() + getPosition();
+}
+
+//==============================================================================
+void GroupClass::changeListenerCallback (juce::ChangeBroadcaster* source)
+{
+    if (sectionId == 0)
+        return;
+
+    // The envelope display's magnify request (its code 100) comes in here too.
+
+    for (auto* control : controls)
+        if (control == source)
+        {
+            if (control->changeCode == magnifyRequest)
+                sendChangeMessage();
+
+            return;
+        }
+}
+
+void GroupClass::mouseDown (const juce::MouseEvent& e)
+{
+    if (sectionId == 0)
+        return;
+
+    if (e.mods.isRightButtonDown() || processor->model.minEditScale > sectionScale)
+        sendChangeMessage();
+}
+
+//==============================================================================
+std::unique_ptr<GroupClass> GroupClass::buildAlone (KarvexAudioProcessor* p, int section, float scale)
+{
+    auto& model = p->model;
+    auto& skin = model.getSkin();
+
+    if (skin.knobStrip.isNull())
+        skin.loadEditorImages();
+
+    if (skin.mainBackground.isNull())
+        model.buildMainBackground (1280, 800);
+
+    if (skin.panelBackground.isNull())
+        model.buildPanelBackground (1280, 700);
+
+    auto group = std::make_unique<GroupClass> (p, section);
+    const auto place = sectionPlace (section);
+    group->setScale (scale);
+    group->placeAt (0, 0, place.getWidth(), place.getHeight());
+    return group;
+}
+
+} // namespace karvex
