@@ -385,3 +385,32 @@ TEST_F (MainCompPanelsTest, TheKeyboardSnapsBackBelowThePanelUnlessDraggedFarUp)
         EXPECT_EQ (kb.getY(), expected) << top;
     }
 }
+
+TEST_F (MainCompPanelsTest, TheBankViewsButtonsReachTheirMenusWhileItIsShown)
+{
+    auto& view = *main().bankListView;
+    auto report = [&] (int code)
+    {
+        view.changeCode = code;
+        main().changeListenerCallback (&view);
+    };
+
+    report (206);
+    EXPECT_FALSE (bed.model().useLoadedData) << "the view is not shown";
+
+    open (bank);
+    report (206);
+    EXPECT_TRUE (bed.model().useLoadedData);
+    report (206);
+    EXPECT_FALSE (bed.model().useLoadedData);
+
+    for (int code : { 201, 890, 891 })
+    {
+        const auto shown = bed.menus->shown.size();
+        report (code);
+        EXPECT_EQ (bed.menus->shown.size(), shown + 1) << code;
+    }
+
+    report (5);
+    EXPECT_EQ (openPanels(), "bank view");
+}

@@ -603,7 +603,18 @@ void MainComp::changeListenerCallback (juce::ChangeBroadcaster* source)
 
     // While the MIDI setup page is open: its MIDI sync panel's delays.
     // While the write dialog is open: a click on its display.
-    // While the bank view is shown: its buttons, by the view's change code.
+    if (model.bankListShown && bankListView != nullptr && source == bankListView.get())
+    {
+        switch (bankListView->changeCode)
+        {
+            case 201: showFactoryRestoreMenu(); break;
+            case 206: model.useLoadedData = ! model.useLoadedData; break;
+            case 890: showBankFileMenu(); break;
+            case 891: showTransferMenu(); break;
+            default: break;
+        }
+        return;
+    }
 
     if (keyboardPanel != nullptr && source == keyboardPanel.get())
     {
