@@ -45,6 +45,13 @@ namespace
 
     constexpr int aboutTimerCode = 302;
 
+    /** Why the current program is asked for, then the request. */
+    void askForCurrentProgramOf (MidiCntrState& model, int reason)
+    {
+        model.dumpReason = reason;
+        model.sendSysExRequest (currentProgramRequest, 0);
+    }
+
     void bringToFront (juce::Component& c)
     {
         c.setAlwaysOnTop (false);
@@ -120,8 +127,7 @@ void MainComp::toggleWriteDialog()
         return;
 
     // The dialog shows the synthesizer's current program: ask for it.
-    model.dumpReason = forWriteDialog;
-    model.sendSysExRequest (currentProgramRequest, 0);
+    askForCurrentProgramOf (model, forWriteDialog);
 
     closeAboutPanel();
     closeMidiSetup();
@@ -295,8 +301,7 @@ void MainComp::showLibraryManager()
         return;
 
     // The manager offers the synthesizer's current program: ask for it.
-    model.dumpReason = forLibraryManager;
-    model.sendSysExRequest (currentProgramRequest, 0);
+    askForCurrentProgramOf (model, forLibraryManager);
 
     openManagerWindow();
 }
@@ -354,8 +359,7 @@ bool MainComp::keyCommand (int sourceId, int code, bool /*shift*/, bool /*alt*/,
                 return true;
 
             case 'R': case 'r':
-                model.dumpReason = plainDump;
-                model.sendSysExRequest (currentProgramRequest, 0);
+                askForCurrentProgramOf (model, plainDump);
                 return true;
 
             case 'W': case 'w':
@@ -451,8 +455,7 @@ void MainComp::runAppBarCommand (int id, AppBar* bar)
     switch (id)
     {
         case AppBar::recvId:
-            model.dumpReason = plainDump;
-            model.sendSysExRequest (currentProgramRequest, 0);
+            askForCurrentProgramOf (model, plainDump);
             break;
 
         case AppBar::editId:  showEditMenu();     break;
@@ -636,32 +639,21 @@ void MainComp::changeListenerCallback (juce::ChangeBroadcaster* source)
 //==============================================================================
 void MainComp::midiSetupChanged (int type, int value)
 {
-    auto save = [this] { model.loadOrSaveSettings (MidiCntrState::saveSettings); };
+    // Only 1 switches an option on.
+    auto setOption = [this, value] (std::atomic<bool>& flag, int settingsByte)
+    {
+        flag = value == 1;
+        model.setSettingByte (settingsByte, value == 1 ? 1 : 0);
+    };
 
     switch (type)
     {
-        case inquiryAsked:
-            model.sendDeviceInquiry();
-            break;
-
-        case okPressed:
-            model.sendDeviceInquiry();
-            save();
-            closeMidiSetup();
-            break;
-
         case clockSwitched:
-            model.clockEnabled = value == 1;
-            model.setSettingByte (SettingsBlock::clockByte, value == 1 ? 1 : 0);
-            model.sendDeviceInquiry();
-            save();
+            setOption (model.clockEnabled, SettingsBlock::clockByte);
             break;
 
         case programChangeSwitched:
-            model.programChangeWithAutomation = value == 1;
-            model.setSettingByte (SettingsBlock::programChangeByte, value == 1 ? 1 : 0);
-            model.sendDeviceInquiry();
-            save();
+            setOption (model.programChangeWithAutomation, SettingsBlock::programChangeByte);
             break;
 
         case inputChosen:
@@ -683,20 +675,27 @@ void MainComp::midiSetupChanged (int type, int value)
                 ++midiSetupPage->frameRepaints;
                 midiSetupPage->repaint();
             }
-
-            model.sendDeviceInquiry();
-            save();
             break;
         }
 
+        case inquiryAsked:
+        case okPressed:
         case setupChanged:
-            model.sendDeviceInquiry();
-            save();
             break;
 
         default:
-            break;
+            return;
     }
+
+    // Every setting asks the synthesizer again; all but the plain request
+    // are written to the settings file, and OK closes the page.
+    model.sendDeviceInquiry();
+
+    if (type != inquiryAsked)
+        model.loadOrSaveSettings (MidiCntrState::saveSettings);
+
+    if (type == okPressed)
+        closeMidiSetup();
 }
 
 void MainComp::winToolClicked (WinMovCan* source, int zone)
