@@ -34,6 +34,9 @@ public:
 
     void closeMagnifiedSection()   { calls.add ("closeMagnifiedSection"); }
 
+    /** Scrolls the page so that the section of that id is in view. */
+    void scrollToSection (int id)  { calls.add ("scrollToSection " + juce::String (id)); }
+
     void paint (juce::Graphics& g) override;
     void resized() override;
 
