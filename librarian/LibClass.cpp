@@ -318,6 +318,15 @@ bool LibClass::hasSelectedProgram() const noexcept
     return list->getNumRows() > 0 && list->selectedProgram >= 0 && list->selectedProgram < list->getNumPrograms();
 }
 
+bool LibClass::moveSelection (int step)
+{
+    if (list->getNumRows() == 0)
+        return false;
+
+    list->selectRowAndNotify (list->selectedRow < 0 ? juce::jmax (0, step - 1) : list->selectedRow + step);
+    return true;
+}
+
 void LibClass::updateButtons()
 {
     const bool hasRows = list->getNumRows() > 0;

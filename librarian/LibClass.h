@@ -116,6 +116,12 @@ public:
     /** A message with the single button "OK". */
     void tell (const juce::String& message);
 
+    /** The Up (-1) and Down (+1) keys of the manager while the page is
+        shown: the neighbouring row is selected, scrolled into view and so
+        applied; without a selection Down takes the first row. Returns
+        whether the list has rows. */
+    bool moveSelection (int step);
+
     /** Whether the list shows rows and its selection is a program of the library. */
     bool hasSelectedProgram() const noexcept;
 

@@ -469,6 +469,17 @@ TEST_F (LibraryPage, SelectingARowLoadsItsProgramAndADoubleClickClosesTheWindow)
     page->list->mouseDoubleClick (widget_test::mouseAt (*page->list, 100, 17, juce::ModifierKeys::leftButtonModifier, 2));
     EXPECT_EQ (manager.ids, std::vector<int> { LibClass::doneId });
 
+    // The manager's Up and Down keys move the selection, which applies it.
+    page->list->rebuildVisibleRows (0);
+    EXPECT_TRUE (page->moveSelection (1));
+    EXPECT_EQ (page->list->selectedProgram, 0);
+    EXPECT_EQ (processor->model.parameterTable.getProgramName(), "Alpha       ");
+    page->moveSelection (1);
+    page->moveSelection (1);                                // past the last row: stays
+    EXPECT_EQ (page->list->selectedProgram, 1);
+    page->moveSelection (-1);
+    EXPECT_EQ (page->list->selectedProgram, 0);
+
     // A press on the page itself refilters by the category last chosen.
     page->mouseDown (widget_test::mouseAt (*page, 380, 300));
     EXPECT_EQ (page->list->filterMode, 1);
