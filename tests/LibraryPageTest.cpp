@@ -551,3 +551,72 @@ TEST_F (LibraryPage, TheDefaultLibraryOutlivesThePage)
     EXPECT_EQ (page->list->getNumPrograms(), 0);
     EXPECT_FALSE (promptShown (*page));
 }
+
+//==============================================================================
+TEST_F (LibraryPage, SaveWritesTheLibraryAndKeepsItsPath)
+{
+    auto page = makePage();
+    fill (*page->list, { A, B });
+    const auto target = folder.getChildFile ("mine.qzlib");
+
+    script->willCancel();
+    press (page->getButton (LibClass::saveButton));
+    ASSERT_EQ (script->requests.size(), 1u);
+    EXPECT_EQ (script->requests[0].title, "Save Vespiral Program Library");
+    EXPECT_EQ (script->requests[0].patterns, "*.qzlib;");
+    EXPECT_EQ (script->requests[0].initialFile.getFileNameWithoutExtension(), "Untitled");
+    EXPECT_FALSE (promptShown (*page));
+    EXPECT_TRUE (page->list->libraryPath.isEmpty());
+
+    script->willChoose (target.getFullPathName());
+    press (page->getButton (LibClass::saveButton));
+    juce::MemoryBlock written;
+    target.loadFileAsData (written);
+    EXPECT_EQ (written, libraryImage ({ A, B }));
+    EXPECT_EQ (written.getSize(), 658u);
+    EXPECT_EQ (page->list->libraryPath, target.getFullPathName());
+    EXPECT_EQ (programsOf (*page->list), join ({ A, B }));
+}
+
+TEST_F (LibraryPage, ABankFileThatIsNoBankIsToldAndAsksNothing)
+{
+    const auto wrong = write ("short.qzubn", std::vector<juce::uint8> (1000, 1));
+    auto bankBytes = std::vector<juce::uint8> ((size_t) karvex::Bank_Program::subBankSize, 0);
+    std::memcpy (bankBytes.data(), C.getData(), 316);
+    const auto bank = write ("bank.qzubn", bankBytes);
+
+    auto page = makePage();
+    fill (*page->list, { A, B });
+
+    script->willChoose (wrong.getFullPathName());
+    load (*page, LibClass::fromProgramBankFile);
+    EXPECT_TRUE (promptMessage (*page).contains ("\"short.qzubn\" was not loaded")) << promptMessage (*page);
+    answer (*page, 'N');
+    EXPECT_EQ (programsOf (*page->list), join ({ A, B }));
+
+    script->willCancel();
+    load (*page, LibClass::fromProgramBankFile);
+    EXPECT_FALSE (promptShown (*page));
+
+    script->willChoose (bank.getFullPathName());
+    load (*page, LibClass::fromProgramBankFile);
+    EXPECT_EQ (promptMessage (*page), "Append Programs?");
+    answer (*page, 'Y');
+    EXPECT_EQ (page->list->getNumPrograms(), 4);           // C and the empty record, once
+}
+
+TEST_F (LibraryPage, APageDeletedWhileItsDialogIsOpenIgnoresTheAnswer)
+{
+    const auto target = folder.getChildFile ("late.qzlib");
+
+    {
+        auto page = makePage();
+        fill (*page->list, { A, B });
+        press (page->getButton (LibClass::clearAllButton));
+        answer (*page, 'Y');                                // the save dialog stays open
+        ASSERT_EQ (script->dialogsOpen(), 1u);
+    }
+
+    EXPECT_TRUE (script->choose (target.getFullPathName()));
+    EXPECT_FALSE (target.exists());
+}
