@@ -620,3 +620,23 @@ TEST_F (LibraryPage, APageDeletedWhileItsDialogIsOpenIgnoresTheAnswer)
     EXPECT_TRUE (script->choose (target.getFullPathName()));
     EXPECT_FALSE (target.exists());
 }
+
+TEST_F (LibraryPage, PaintsItsRuleAndThePromptCoversThePage)
+{
+    auto page = makePage();
+    auto image = widget_test::render (*page);
+    EXPECT_TRUE (widget_test::near (image.getPixelAt (370, 2), juce::Colour (LibClass::pageColour)));
+    EXPECT_TRUE (widget_test::near (image.getPixelAt (370, 4), juce::Colour (0xff0a0a0a)));
+    EXPECT_TRUE (widget_test::near (image.getPixelAt (370, 5), juce::Colour (0xff0a0a0a)));
+    EXPECT_TRUE (widget_test::near (image.getPixelAt (370, 6), juce::Colour (LibClass::pageColour)));
+
+    press (page->getButton (LibClass::addCurrentButton));
+    EXPECT_EQ (page->prompt->getBounds(), page->getLocalBounds());
+    image = widget_test::render (*page);
+    EXPECT_TRUE (widget_test::near (image.getPixelAt (370, 5), page->prompt->backgroundColour));
+    EXPECT_TRUE (widget_test::near (image.getPixelAt (60, 300), page->prompt->backgroundColour));   // over the list
+
+    answer (*page, 'C');
+    EXPECT_EQ (page->prompt->getBounds(), juce::Rectangle<int> (-100, -100, 50, 50));
+    EXPECT_EQ (page->list->getNumPrograms(), 0);
+}
