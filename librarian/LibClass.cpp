@@ -80,11 +80,7 @@ LibClass::LibClass (KarvexAudioProcessor* owner)
     filter->setBounds (400, 140, 440, 380);
     titleLabel->setBounds (400, 16, 200, 20);
 
-    helpLabel = std::make_unique<juce::Label> (juce::String(), juce::String());
-    helpLabel->setFont (juce::Font (15.0f, juce::Font::plain));
-    helpLabel->setJustificationType (juce::Justification::centredLeft);
-    helpLabel->setEditable (false, false, false);
-    helpLabel->setColour (juce::Label::textColourId, juce::Colour (0xffcebdbd));
+    helpLabel = makeHelpLabel();
     addAndMakeVisible (*helpLabel);
 
     resized();
