@@ -136,6 +136,11 @@ TEST (EnvelopeDisplay, HandlesLieWithinSevenUnitsOfTheirCorners)
         e.setEnvelope (20, 10, 64, 40);
         e.setScale (k.scale);
         EXPECT_EQ (e.handleAt ((float) k.x, (float) k.y), k.handle) << k.x << ", " << k.y << " at " << k.scale;
+
+        // The pointer shows a crosshair over a handle only.
+        e.mouseMove (mouseAt (e, k.x, k.y, {}));
+        const auto expected = k.handle != Envel::noHandle ? juce::MouseCursor::CrosshairCursor : juce::MouseCursor::NormalCursor;
+        EXPECT_TRUE (e.getMouseCursor() == juce::MouseCursor (expected)) << k.x << ", " << k.y << " at " << k.scale;
     }
 }
 
