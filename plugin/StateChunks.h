@@ -83,11 +83,15 @@ namespace StateChunks
     //==============================================================================
     constexpr const char* hostValuesTag = "KXHV";
     constexpr int hostValuesOffset = bankChunkSize;        // 95,141
-    constexpr int hostValuesHeaderSize = 8;                 // tag, length
-    constexpr int hostValuesChecksumSize = 4;
 
     /** The ids whose values the host-values block carries. */
     constexpr std::array<int, 3> hostValueIds { ParameterTable::idProgramNumber, ParameterTable::idVolume, ParameterTable::idPan };
+    constexpr int hostValuesHeaderSize = 8;                 // tag, length
+    constexpr int hostValuesChecksumSize = 4;
+
+    /** What this version writes: the 95,141 bytes and its host values. */
+    constexpr int hostValuesBlockSize = hostValuesHeaderSize + 4 + 6 * (int) hostValueIds.size() + hostValuesChecksumSize;   // 34
+    constexpr int stateChunkSize = bankChunkSize + hostValuesBlockSize;                             // 95,175
 
     struct HostValues
     {
