@@ -261,6 +261,7 @@ void MidiCntrState::handleSysEx (juce::MemoryBlock m)
 
             const auto record = unpackProgramDump (m);
             parameterTable.decodeProgram (record);
+            editBufferReceived();
             postEvent (EventCode::make (EventCode::ProgramLoaded, (juce::uint32) dumpReason.get()));
             return;
         }
@@ -353,6 +354,7 @@ void MidiCntrState::receiveProgramDump (const juce::MemoryBlock& m)
     }
 
     parameterTable.decodeProgram (record);
+    editBufferReceived();
     postEvent (EventCode::make (EventCode::ProgramLoaded, 0));
 }
 
@@ -402,6 +404,7 @@ void MidiCntrState::storeReceivedProgram (bool toBank, int slot, juce::MemoryBlo
     else
     {
         parameterTable.decodeProgram (record);
+        editBufferReceived();
     }
 
     postEvent (EventCode::make (EventCode::ProgramLoaded, 0));
