@@ -111,6 +111,10 @@ public:
     bool oscChooserOpen = false;
     int oscChooserParameter = -1;
 
+    // Library manager window (librarian/LibraryManagerLink.cpp): F5 and the
+    // application bar's preset-manager button open it through here.
+    void openLibraryManager();
+
 private:
     void deleteChildren();
     void closeAboutPanel();
