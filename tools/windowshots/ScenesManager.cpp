@@ -21,6 +21,12 @@ juce::MouseEvent pressOn (juce::Component& c, int x, int y)
 
 Plugin_Bank& openManager (WindowHarness& h)
 {
+    // The synthesizer edits a program of the Program Bank, so its answer has a name.
+    SimulatedSynth::Record edited {};
+    const auto program = h.bed.model().programBank->getProgram (4);
+    std::copy_n (program.begin(), std::min (program.size(), edited.size()), edited.begin());
+    h.bed.synth.setEditBuffer (edited);
+
     h.open();
     h.bed.main().openLibraryManager();
     h.settle();
