@@ -63,4 +63,15 @@ void LibBut::drawButton (juce::Graphics& g)
     }
 }
 
+std::unique_ptr<juce::Label> makeHelpLabel()
+{
+    auto label = std::make_unique<juce::Label> (juce::String(), juce::String());
+    label->setFont (juce::Font (15.0f, juce::Font::plain));
+    label->setJustificationType (juce::Justification::centredLeft);
+    label->setEditable (false, false, false);
+    label->setColour (juce::Label::textColourId, juce::Colour (0xffcebdbd));
+    label->setSize (400, 24);
+    return label;
+}
+
 } // namespace karvex

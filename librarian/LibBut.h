@@ -61,4 +61,8 @@ private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LibBut)
 };
 
+/** The help line of the manager and its pages: plain 15-high text in
+    0xffcebdbd, centred left, not editable, 400 x 24. */
+std::unique_ptr<juce::Label> makeHelpLabel();
+
 } // namespace karvex

@@ -39,13 +39,8 @@ Lib_Manager_Comp::Lib_Manager_Comp (KarvexAudioProcessor* p)
     keyStrip->textColour = juce::Colour (0xffffffff);
     keyStrip->setBounds (100, 4, 200, 20);
 
-    helpLabel = std::make_unique<juce::Label> (juce::String(), juce::String());
+    helpLabel = makeHelpLabel();
     addAndMakeVisible (*helpLabel);
-    helpLabel->setFont (juce::Font (15.0f, juce::Font::plain));
-    helpLabel->setJustificationType (juce::Justification::centredLeft);
-    helpLabel->setEditable (false, false, false);
-    helpLabel->setColour (juce::Label::textColourId, juce::Colour (0xffcebdbd));
-    helpLabel->setSize (400, 24);
     resized();
 }
 

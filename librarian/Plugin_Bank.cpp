@@ -59,13 +59,8 @@ Plugin_Bank::Plugin_Bank (KarvexAudioProcessor* p)
     setSize (500, 600);
     updateButtons();
 
-    helpLabel = std::make_unique<juce::Label> (juce::String(), juce::String());
+    helpLabel = makeHelpLabel();
     addAndMakeVisible (*helpLabel);
-    helpLabel->setFont (juce::Font (15.0f, juce::Font::plain));
-    helpLabel->setJustificationType (juce::Justification::centredLeft);
-    helpLabel->setEditable (false, false, false);
-    helpLabel->setColour (juce::Label::textColourId, juce::Colour (0xffcebdbd));
-    helpLabel->setSize (400, 24);
 }
 
 Plugin_Bank::~Plugin_Bank() = default;
@@ -263,20 +258,26 @@ void Plugin_Bank::renameSelected()
     showPrompt ("Rename " + name.trimEnd() + ":", name, category, "CANCEL", "OK", n);
 }
 
+template <typename Box>
+void Plugin_Bank::showOverPage (std::unique_ptr<Box>& box)
+{
+    if (box == nullptr)
+    {
+        box = std::make_unique<Box> (processor);
+        addChildComponent (*box);
+        box->addListener (this);
+    }
+
+    box->editor->setVisible (true);
+    box->setBounds (0, 0, getWidth(), getHeight());
+    box->setVisible (true);
+    box->toFront (false);
+}
+
 void Plugin_Bank::showPrompt (const juce::String& title, const juce::String& text, int category,
                               const juce::String& cancelCaption, const juce::String& okCaption, int value)
 {
-    if (prompt == nullptr)
-    {
-        prompt = std::make_unique<TextInputCont> (processor);
-        addChildComponent (*prompt);
-        prompt->addListener (this);
-    }
-
-    prompt->editor->setVisible (true);
-    prompt->setBounds (0, 0, getWidth(), getHeight());
-    prompt->setVisible (true);
-    prompt->toFront (false);
+    showOverPage (prompt);
     prompt->setPrompt (title.trimEnd(), text, cancelCaption, okCaption, {}, category, renameId, value);
 }
 
@@ -316,17 +317,7 @@ void Plugin_Bank::textMsgCancel (int, int)    { prompt->dismiss(); }
 //==============================================================================
 void Plugin_Bank::showSetCurrentBox()
 {
-    if (setCurrentBox == nullptr)
-    {
-        setCurrentBox = std::make_unique<TextSetCurCont> (processor);
-        addChildComponent (*setCurrentBox);
-        setCurrentBox->addListener (this);
-    }
-
-    setCurrentBox->editor->setVisible (true);
-    setCurrentBox->setBounds (0, 0, getWidth(), getHeight());
-    setCurrentBox->setVisible (true);
-    setCurrentBox->toFront (false);
+    showOverPage (setCurrentBox);
     setCurrentBox->refresh();
 }
 

@@ -94,6 +94,11 @@ private:
     void loadChunk (int kind, PresetFiles::Kind fileKind);
     void runLoadItem (int id);
 
+    /** Makes the prompt or box at its first use, then lays it over the whole
+        page with its text field shown. */
+    template <typename Box>
+    void showOverPage (std::unique_ptr<Box>& box);
+
     // Last, so that it goes first: a dialog's late answer then runs nothing.
     std::unique_ptr<FileMan> fileMan;
 
