@@ -239,9 +239,7 @@ void Lib_Manager_Win::stepSelection (int delta)
         return;
 
     auto& list = *manager->presetBankPage->presetList;
-
-    if (list.selectedRow >= 0)
-        list.selectRowAndNotify (list.selectedRow + delta);
+    list.selectRowAndNotify (list.selectedRow + delta);
 }
 
 } // namespace karvex

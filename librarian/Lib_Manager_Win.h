@@ -121,7 +121,7 @@ public:
     void setSelectedRow (int row);
 
     /** Steps the shown page's list by one row (Up -1, Down +1), as the list
-        reports a selection; nothing without a selection. */
+        reports a selection; without one, Down selects the first row. */
     void stepSelection (int delta);
 
     /** The preset-bank page is the one shown (the window shows no other). */

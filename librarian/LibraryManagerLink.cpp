@@ -8,10 +8,19 @@
 namespace karvex
 {
 
-void LibraryManagerLink::winToolClicked (WinMovCan*, int zone)
+void LibraryManagerLink::winToolClicked (WinMovCan* source, int zone)
 {
-    if (zone == WinToolZone::Close && mainComp.managerWindow != nullptr)
-        mainComp.managerWindow->setVisible (false);
+    auto* window = mainComp.managerWindow.get();
+
+    if (window == nullptr || source != window->getManager().windowTools.get())
+        return;
+
+    if (zone == minimiseZone)
+        window->setMinimised (true);
+    else if (zone == fullScreenZone)
+        window->setFullScreen (! window->isFullScreen());
+    else if (zone == WinToolZone::Close)
+        window->setVisible (false);
 }
 
 bool LibraryManagerLink::keyCommand (int sourceId, int keyCode, bool, bool, bool, bool)

@@ -8,8 +8,9 @@ namespace karvex
 
 class MainComp;
 
-/** The main window's ear on the library manager window: the close icon (and
-    Escape and DONE, which report through it) hides the window, and keys on
+/** The main window's ear on the library manager window: its window tools
+    (the close icon, and Escape and DONE, which report through it, hide the
+    window; 120 minimises it, 121 switches full screen), and keys on
     the manager's key strip reach the main window, Up and Down stepping the
     list of the page shown. */
 class LibraryManagerLink : public winToolListener,
@@ -25,6 +26,7 @@ public:
     void keyPlayMouseDrag (int, int) override {}
 
     static constexpr int upCode = 30, downCode = 31;
+    static constexpr int minimiseZone = 120, fullScreenZone = 121;
 
 private:
     MainComp& mainComp;

@@ -134,8 +134,13 @@ TEST_F (LibraryManager, ClosingByEscapeAndDoneHidesAndReopeningKeepsThePage)
     EXPECT_EQ (model().currentHostProgram.get(), list().selectedProgram);
     EXPECT_FALSE (window().isVisible());
 
-    // The close icon reports to the main window the same way.
+    // The close icon reports to the main window the same way; another
+    // window's strip does not reach it.
     bed.main().openLibraryManager();
+    WinMovCan otherStrip;
+    otherStrip.addListener (window().mainLink.get());
+    otherStrip.reportZone (WinToolZone::Close);
+    EXPECT_TRUE (window().isVisible());
     manager().windowTools->reportZone (WinToolZone::Close);
     EXPECT_FALSE (window().isVisible());
 }
