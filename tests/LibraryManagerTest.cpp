@@ -94,10 +94,13 @@ TEST_F (LibraryManager, FirstOpeningShowsThePresetBankPageAndAsksForTheCurrentPr
     EXPECT_EQ (page().setCurrentBox->replaceText, "1    " + model().programBank->getProgramName (0));
 
     ASSERT_TRUE (runMessageLoopUntil ([this] { return heardCurrentProgramRequest(); }));
+    ASSERT_TRUE (runMessageLoopUntil ([this] { bed.drain(); return bed.synth.waitUntilDelivered (10); }));
+    bed.drain();
 
-    // The synthesizer's answer opens the SET CURRENT box again.
+    // An answer to the manager's request opens the SET CURRENT box again.
     press (*page().setCurrentBox->cancelButton);
     EXPECT_FALSE (page().setCurrentBox->isVisible());
+    bed.synth.sendCurrentProgramDump();
     ASSERT_TRUE (runMessageLoopUntil ([this] { bed.drain(); return page().setCurrentBox->isVisible(); }));
 
     const auto strip = widget_test::render (manager());
