@@ -275,7 +275,6 @@ void MainComp::deleteChildren()
     managerWindow.reset();
     managerToolStrip = nullptr;
     managerWindowTools.reset();
-    managerStripStandIn.reset();
 
     // The panels over the window go before what they cover.
     if (aboutPanel != nullptr && aboutPanel->isCurrentlyModal (false))

@@ -120,8 +120,7 @@ public:
     bool oscChooserOpen = false;
     int oscChooserParameter = -1;
 
-    //==============================================================================
-    // Panels, keys and commands (MainCompPanels.cpp)
+    //=======================================================================    // Panels, keys and commands (MainCompPanels.cpp)
 
     void toggleWriteDialog();
     void closeWriteDialog();
@@ -182,7 +181,6 @@ public:
     std::unique_ptr<OscSelect> oscChooser;
     WinMovCan* managerToolStrip = nullptr;
     std::unique_ptr<WindowToolActions> managerWindowTools;
-    std::unique_ptr<WinMovCan> managerStripStandIn;
 
     /** Closed panels are deleted on the next turn of the message loop: a
         panel may be closed from inside its own click or change message. */
@@ -206,6 +204,10 @@ public:
         retiredPanels.panels.push_back (std::move (panel));
         retiredPanels.triggerAsyncUpdate();
     }
+=======
+    // Library manager window (librarian/LibraryManagerLink.cpp): F5 and the
+    // application bar's preset-manager button open it through here.
+    void openLibraryManager();
 
 private:
     void deleteChildren();

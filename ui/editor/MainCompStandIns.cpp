@@ -1,5 +1,5 @@
 // Stand-ins for the window's work that other parts bring: the MIDI setup
-// page, the library manager window, the program transmission and the menus
+// page, the program transmission and the menus
 // of the bar and the bank view. Each keeps the contract the panel rules and
 // the keys rely on (what opens, under which component a menu shows), so
 // those are finished; the real work replaces the stand-in whole.
@@ -16,15 +16,6 @@ namespace karvex
 
 namespace
 {
-    /** The manager stand-in's tools: it has no desktop window to act on. */
-    class StandInWindowTools : public WindowToolActions
-    {
-    public:
-        void minimise() override {}
-        void toggleFullScreen() override {}
-        void hide() override {}
-    };
-
     /** A menu of one disabled line naming what it stands for. */
     void showStandInMenu (juce::Component* target, const juce::String& what, juce::Component& fallback)
     {
@@ -40,22 +31,6 @@ void MainComp::openMidiSetupPage()
     midiSetupPage = std::make_unique<MidiSetupStandIn>();
     addChildComponent (*midiSetupPage);
 }
-
-void MainComp::openManagerWindow()
-{
-    if (managerWindow == nullptr)
-    {
-        managerWindow = std::make_unique<Lib_Manager_Win>();
-        managerStripStandIn = std::make_unique<WinMovCan>();
-        managerStripStandIn->addListener (this);
-        managerToolStrip = managerStripStandIn.get();
-        managerWindowTools = std::make_unique<StandInWindowTools>();
-    }
-
-    managerWindow->calls.add ("shown");
-}
-
-void MainComp::moveManagerListSelection (int, int) {}
 
 void MainComp::transmitCurrentProgram()
 {
