@@ -120,7 +120,8 @@ public:
     bool oscChooserOpen = false;
     int oscChooserParameter = -1;
 
-    //=======================================================================    // Panels, keys and commands (MainCompPanels.cpp)
+    //==============================================================================
+    // Panels, keys and commands (MainCompPanels.cpp)
 
     void toggleWriteDialog();
     void closeWriteDialog();
@@ -204,7 +205,7 @@ public:
         retiredPanels.panels.push_back (std::move (panel));
         retiredPanels.triggerAsyncUpdate();
     }
-=======
+
     // Library manager window (librarian/LibraryManagerLink.cpp): F5 and the
     // application bar's preset-manager button open it through here.
     void openLibraryManager();
