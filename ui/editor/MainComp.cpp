@@ -3,12 +3,15 @@
 #include "ui/editor/MainComp.h"
 
 #include "librarian/BankComp.h"
+#include "librarian/FileMan.h"
 #include "librarian/Lib_Manager_Win.h"
 #include "model/EditorGeometry.h"
 #include "plugin/KarvexAudioProcessor.h"
 #include "ui/editor/AboutPanel.h"
 #include "ui/editor/AppBar.h"
 #include "ui/editor/MenuRunner.h"
+#include "ui/editor/MsgCont.h"
+#include "ui/editor/ProgBar.h"
 #include "ui/keyboard/KeyBrd.h"
 #include "ui/panels/EditorPanel.h"
 #include "ui/widgets/ZysResor.h"
@@ -52,10 +55,11 @@ void MainComp::initialise()
     skin.loadEditorImages();
     skin.loadDisplayImage();
 
-    // A transfer of a closed window does not go on into the new one.
-    model.dumpsToBank = false;
-    model.bankTransferRunning = false;
+    // A transfer of a closed window does not go on into the new one, and
+    // the answer it still waits for overwrites nothing.
+    model.endBankReceive();
     model.bankTransmitRunning = false;
+    model.transferCode = -1;
 
     bankListView = std::make_unique<BankComp> (processor);
     addChildComponent (*bankListView);
@@ -337,12 +341,20 @@ void MainComp::changeListenerCallback (juce::ChangeBroadcaster* source)
         return;
     }
 
+    // The bank view's menu buttons (MainCompTransfers.cpp)
+    if (bankViewChanged (source))
+        return;
+
     if (editorPanel != nullptr && source == &editorPanel->zoomGrip)
         applyEditorScale ((int) editorPanel->zoomGrip.action, (float) editorPanel->zoomGrip.proposedHeight);
 }
 
-void MainComp::buttonClicked (ZysBut*, int buttonId)
+void MainComp::buttonClicked (ZysBut* button, int buttonId)
 {
+    // The transfers' buttons (MainCompTransfers.cpp)
+    if (transferButtonClicked (button))
+        return;
+
     if (buttonId == AppBar::viewButtonId)
     {
         if (model.bankListShown)
@@ -362,6 +374,16 @@ void MainComp::deleteChildren()
     managerWindow.reset();
 
     model.removeStateListener (this);
+
+    // The boxes leave their modal state with the window; a transfer's flags
+    // stay for the next window to clear.
+    stopTimer();
+    if (progressBox != nullptr)
+        progressBox->exitModalState (0);
+    if (messageBox != nullptr)
+        messageBox->exitModalState (0);
+    progressBox.reset();
+    messageBox.reset();
 
     bankListView.reset();
     editorPanel.reset();

@@ -2,6 +2,7 @@
 
 #include "model/EventCode.h"
 #include "model/StateListener.h"
+#include "ui/editor/MsgCont.h"
 #include "ui/widgets/ZysBut.h"
 #include "ui/widgets/ZysGrid.h"
 
@@ -17,10 +18,12 @@ class AboutPanel;
 class AppBar;
 class BankComp;
 class EditorPanel;
+class FileMan;
 class KarvexAudioProcessor;
 class KeyBrd;
 class Lib_Manager_Win;
 class MidiCntrState;
+class ProgBar;
 
 /** The window's whole content: it makes and owns every panel, lays them out,
     sizes itself and the editor panel from the settings and stores the
@@ -34,7 +37,8 @@ class MainComp : public juce::AudioProcessorEditor,
                  public juce::Timer,
                  public zysbutListener,
                  public GridListener,
-                 public juce::AsyncUpdater
+                 public juce::AsyncUpdater,
+                 public msgListener
 {
 public:
     explicit MainComp (KarvexAudioProcessor& processor);
@@ -92,7 +96,6 @@ public:
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
     void buttonClicked (ZysBut* button, int buttonId) override;
     void gridChanged (ZysGrid*) override {}
-    void timerCallback() override {}
 
     static constexpr int aboutPanelMs = 2500;
 
@@ -110,6 +113,49 @@ public:
     std::unique_ptr<Lib_Manager_Win> managerWindow;
     bool oscChooserOpen = false;
     int oscChooserParameter = -1;
+
+    //==============================================================================
+    // Transfers, the progress and message boxes (MainCompTransfers.cpp)
+
+    /** Sends the edit buffer as it comes out of encoding and decoding. */
+    void transmitCurrentProgram();
+
+    /** 100-102 transmit bank 0-2, 103 all programs, 1000-1002 receive bank
+        0-2, 1003 all banks; any other code does nothing. */
+    void startBankTransfer (int code);
+    void startTransmitTimer (int code);
+    void timerCallback() override;
+    void stopBankTransfer();
+
+    /** Slots 100k to 100k + 99 of the working bank from the running model's
+        factory image; nothing is sent, nothing posted. */
+    void restoreFactoryBank (int k);
+
+    void showMessage (const juce::String& text);
+    void msgButtonClicked (int messageKind, int buttonId) override;
+
+    /** A received program's step in the progress box. */
+    void showReceivedProgram (int number);
+
+    /** The transfer's buttons: the progress box's CANCEL, the bank view's
+        hidden OK. True when the button was one of them. */
+    bool transferButtonClicked (ZysBut* button);
+
+    /** The bank view's change codes (890, 891, 201, 206) while it is shown.
+        True when the source was the view. */
+    bool bankViewChanged (juce::ChangeBroadcaster* source);
+
+    // The bank view's menus (MainCompFiles.cpp)
+    void showTransferMenu();
+    void showFactoryRestoreMenu();
+    void showBankFileMenu();
+
+    static constexpr int noPanel = 0;
+    std::unique_ptr<ProgBar> progressBox;
+    std::unique_ptr<MsgCont> messageBox;
+    std::unique_ptr<FileMan> fileChooser;
+    int activePanelId = noPanel;
+    int receiveFirstProgram = 0;
 
 private:
     void deleteChildren();
