@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 using namespace karvex;
 
 namespace
@@ -414,4 +416,39 @@ TEST_F (BankTransfers, TheCurrentProgramBothWays)
     ASSERT_FALSE (heard.empty());
     EXPECT_EQ (heard.back().getSize(), 374u);
     EXPECT_EQ (bytesOf (bed.synth.getEditBuffer()), model().parameterTable.encodeProgram());
+}
+
+TEST_F (BankTransfers, TheModelEndsABanksReceiveItselfWithoutAWindow)
+{
+    bed.closeEditor();
+    bed.synth.setFaults ({});
+    model().startBankReceive (200, 299);
+
+    ProgressWatch watch (midiWaitMs);
+    while (model().bankTransferRunning && ! watch.stalled (bed.synth.getHeard().sysEx.size()))
+        std::this_thread::sleep_for (std::chrono::milliseconds (1));
+
+    ASSERT_FALSE (model().bankTransferRunning.load());
+    EXPECT_FALSE (model().dumpsToBank.load());
+    ASSERT_TRUE (bed.synth.waitUntilDelivered (midiWaitMs));
+
+    const auto heard = bed.synth.getHeard().sysEx;
+    ASSERT_EQ (heard.size(), 100u);
+    for (int n = 0; n < 100; ++n)
+        EXPECT_EQ (requestedNumber (heard[(size_t) n]), 200 + n);
+
+    EXPECT_EQ (slotsEqualToSynth (200, 300), 100);
+    EXPECT_TRUE (slotsUnchanged (0, 200));
+
+    {
+        const juce::ScopedLock sl (model().lock);
+        const auto& q = model().eventQueue;
+        ASSERT_GE (q.size(), 2);
+        EXPECT_EQ (q[q.size() - 2], EventCode::make (EventCode::BankChanged));
+        EXPECT_EQ (q.getLast(), EventCode::make (EventCode::BankReceiveDone));
+    }
+
+    bed.openEditor();
+    bed.drain();
+    EXPECT_TRUE (noTransferState());
 }
