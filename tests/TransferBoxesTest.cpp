@@ -74,6 +74,16 @@ TEST (MsgCont, StandsCentredModalWithOkOnly)
     box.exitModalState (0);
 }
 
+TEST (MsgCont, ATextTooLongForOneLineTakesTwoAboveOk)
+{
+    MsgCont box ("\"A rather long file name for a bank.qzubn\" was not loaded: its pieces are not program dumps.", 1000, 750);
+    const auto label = box.messageLabel->getBounds();
+    EXPECT_GE (label.getHeight(), 2 * (int) box.messageLabel->getFont().getHeight());
+    EXPECT_LE (label.getBottom(), box.okButton->getY());
+    EXPECT_TRUE (juce::Rectangle<int> (270, 325, 460, 100).contains (label));
+    box.exitModalState (0);
+}
+
 TEST (MsgCont, OnlyAReleaseInsideOkCounts)
 {
     MsgCont box ("A message", 1000, 750);

@@ -59,9 +59,18 @@ void restartMessage (WindowHarness& h)
     h.settle();
 }
 
+// A bank file refused through the bank view's FILE menu: the file and why.
+void refusedFileMessage (WindowHarness& h)
+{
+    showBankView (h);
+    h.bed.main().showMessage ("\"Strings and Pads 2.qzubn\" was not loaded: its pieces are not program dumps.");
+    h.settle();
+}
+
 const SceneList::Add transferScenes {
     { "bank-view", bankView },
     { "transfer-receive-all", receiveAllProgress },
     { "message-restart", restartMessage },
+    { "message-file-refused", refusedFileMessage },
 };
 } // namespace

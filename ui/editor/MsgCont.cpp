@@ -16,6 +16,15 @@ MsgCont::MsgCont (const juce::String& text, int width, int height)
     addAndMakeVisible (messageLabel);
     messageLabel->setBounds (boxX, boxY + 10, boxWidth, 24);
 
+    // A text too long for one line (a file's name and why it was refused)
+    // takes two rather than being cut short.
+    if (messageLabel->getFont().getStringWidthFloat (text) > (float) (boxWidth - 20))
+    {
+        messageLabel->setFont (juce::Font ("Arial", 16.0f, juce::Font::plain));
+        messageLabel->setMinimumHorizontalScale (1.0f);
+        messageLabel->setBounds (boxX + 10, boxY + 6, boxWidth - 20, 52);
+    }
+
     okButton = new ZyBut ("OK", okButtonId);
     addAndMakeVisible (okButton);
     okButton->setButtonBounds (boxX + 368, boxY + 64, 60, 24);
