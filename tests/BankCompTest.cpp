@@ -131,6 +131,13 @@ TEST_F (BankCompTest, LayoutKeepsWholeRowsAndPlacesThePads)
     EXPECT_EQ (view.presetsButton.getBounds(), juce::Rectangle<int> (176, 4, 70, 16));
     EXPECT_EQ (view.useLoadedDataSwitch.getPosition(), juce::Point<int> (264, 76));
     EXPECT_FALSE (view.keyPressed (juce::KeyPress ('a')));
+
+    // The dark box around the grid shows between its rounded edge and the
+    // frame's side piece; above the pads lies the window's background.
+    view.layoutForHeight (500);
+    const auto picture = widget_test::render (view);
+    EXPECT_TRUE (widget_test::regionIs (picture, { view.grid.getX() - 11, view.grid.getY() + 100, 3, 100 }, juce::Colour (0xff090909), 2));
+    EXPECT_FALSE (widget_test::near (picture.getPixelAt (380, 10), juce::Colour (0xff090909), 20));
 }
 
 TEST_F (BankCompTest, CaptionsFollowTheModelAtConstruction)
