@@ -340,8 +340,14 @@ void MidiCntrState::receiveProgramDump (const juce::MemoryBlock& m)
             {
                 const juce::ScopedLock sl (receiveLock);
 
+                // Ended while this dump was on its way: it came in time, and
+                // there is no later answer to drop.
                 if (! bankTransferRunning)
+                {
+                    if (droppedProgram.get() == number)
+                        droppedProgram = -1;
                     return;
+                }
 
                 if (number >= receiveLastProgram.get())
                 {
