@@ -178,6 +178,7 @@ protected:
 
 TEST_F (BankTransfers, ReceiveAllBanksAsksForEveryProgramInTurn)
 {
+    main().toggleBankList();
     main().activePanelId = 103;
     auto& grid = main().bankListView->grid;
     grid.setRowFilter (1, 3);
@@ -187,6 +188,12 @@ TEST_F (BankTransfers, ReceiveAllBanksAsksForEveryProgramInTurn)
     ASSERT_NE (main().progressBox, nullptr);
     EXPECT_EQ (main().progressBox->stepCount, 300);
     EXPECT_TRUE (main().progressBox->isCurrentlyModal (false));
+
+    // A layout during the transfer (the host resizing the window) brings the
+    // bank view forward; the box stays in front of it.
+    main().layoutChildren();
+    const auto& children = main().getChildren();
+    EXPECT_GT (children.indexOf (main().progressBox.get()), children.indexOf (main().bankListView.get()));
 
     receive (0, 299);
 

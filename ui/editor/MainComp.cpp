@@ -137,6 +137,9 @@ void MainComp::layoutChildren()
 
     if (aboutPanel != nullptr && aboutPanel->isVisible())
         aboutPanel->fitToParent (w, h);
+
+    // The boxes stay in front of the panels just brought forward (MainCompTransfers.cpp)
+    keepBoxesInFront();
 }
 
 void MainComp::resized()

@@ -134,6 +134,9 @@ public:
     void showMessage (const juce::String& text);
     void msgButtonClicked (int messageKind, int buttonId) override;
 
+    /** The progress and message boxes in front of every panel. */
+    void keepBoxesInFront();
+
     /** A received program's step in the progress box. */
     void showReceivedProgram (int number);
 

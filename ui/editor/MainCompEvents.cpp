@@ -150,7 +150,7 @@ void MainComp::handleStateEvent (EventCode::Code c)
 
         // The transfers' progress box; without one they change nothing.
         case EventCode::ProgramReceived:
-            showReceivedProgram (int (c & 0xFFF));
+            showReceivedProgram (int (EventCode::payloadOf (c)));
             break;
 
         case EventCode::BankReceiveDone:

@@ -216,6 +216,14 @@ void MainComp::msgButtonClicked (int, int)
     messageBox.reset();
 }
 
+void MainComp::keepBoxesInFront()
+{
+    for (juce::Component* box : { static_cast<juce::Component*> (progressBox.get()),
+                                  static_cast<juce::Component*> (messageBox.get()) })
+        if (box != nullptr)
+            box->toFront (false);
+}
+
 bool MainComp::transferButtonClicked (ZysBut* button)
 {
     if (progressBox != nullptr && button == progressBox->cancelButton)
