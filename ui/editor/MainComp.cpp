@@ -3,6 +3,7 @@
 #include "ui/editor/MainComp.h"
 
 #include "librarian/BankComp.h"
+#include "librarian/FileMan.h"
 #include "librarian/Lib_Manager_Win.h"
 #include "model/EditorGeometry.h"
 #include "plugin/KarvexAudioProcessor.h"
@@ -11,6 +12,8 @@
 #include "ui/editor/MenuRunner.h"
 #include "ui/editor/OscSelect.h"
 #include "ui/editor/PanelStandIns.h"
+#include "ui/editor/MsgCont.h"
+#include "ui/editor/ProgBar.h"
 #include "ui/keyboard/KeyBrd.h"
 #include "ui/panels/EditorPanel.h"
 #include "ui/widgets/ZysResor.h"
@@ -54,10 +57,11 @@ void MainComp::initialise()
     skin.loadEditorImages();
     skin.loadDisplayImage();
 
-    // A transfer of a closed window does not go on into the new one.
-    model.dumpsToBank = false;
-    model.bankTransferRunning = false;
+    // A transfer of a closed window does not go on into the new one, and
+    // the answer it still waits for overwrites nothing.
+    model.endBankReceive();
     model.bankTransmitRunning = false;
+    model.transferCode = -1;
 
     bankListView = std::make_unique<BankComp> (processor);
     addChildComponent (*bankListView);
@@ -137,6 +141,9 @@ void MainComp::layoutChildren()
 
     if (aboutPanel != nullptr && aboutPanel->isVisible())
         aboutPanel->fitToParent (w, h);
+
+    // The boxes stay in front of the panels just brought forward (MainCompTransfers.cpp)
+    keepBoxesInFront();
 }
 
 void MainComp::resized()
@@ -286,6 +293,16 @@ void MainComp::deleteChildren()
     retiredPanels.panels.clear();
 
     model.removeStateListener (this);
+
+    // The boxes leave their modal state with the window; a transfer's flags
+    // stay for the next window to clear.
+    stopTimer();
+    if (progressBox != nullptr)
+        progressBox->exitModalState (0);
+    if (messageBox != nullptr)
+        messageBox->exitModalState (0);
+    progressBox.reset();
+    messageBox.reset();
 
     bankListView.reset();
     editorPanel.reset();

@@ -32,12 +32,6 @@ void MainComp::openMidiSetupPage()
     addChildComponent (*midiSetupPage);
 }
 
-void MainComp::transmitCurrentProgram()
-{
-    if (model.ports != nullptr)
-        model.ports->sendSysEx (model.makeCurrentProgramDump (model.parameterTable.getProgramBlock()));
-}
-
 void MainComp::showEditMenu()
 {
     showStandInMenu (appBar->menuButtons[appBar->editButtonIndex], "EDIT", *this);
@@ -60,8 +54,5 @@ void MainComp::showModelMenu (juce::Component* target)
 
 void MainComp::showCategoryMenu (int, int)          { showStandInMenu (nullptr, "CATEGORY", *this); }
 void MainComp::showProgramSlotMenu (int)            { showStandInMenu (nullptr, "PROGRAM", *this); }
-void MainComp::showFactoryRestoreMenu()             { showStandInMenu (nullptr, "FACTORY", *this); }
-void MainComp::showBankFileMenu()                   { showStandInMenu (nullptr, "BANK FILE", *this); }
-void MainComp::showTransferMenu()                   { showStandInMenu (nullptr, "TRANSFER", *this); }
 
 } // namespace karvex
