@@ -90,6 +90,7 @@ void MainComp::initialise()
     keyboardPanel = std::make_unique<KeyBrd> (&model);
     addChildComponent (*keyboardPanel);
     keyboardPanel->addChangeListener (this);
+    keyboardPanel->keyPlayStrip.addListener (this);   // the window takes the strip's key commands
     keyboardPanel->setAlwaysOnTop (true);
     keyboardPanel->setVisible (true);
 
@@ -368,6 +369,13 @@ void MainComp::deleteChildren()
     aboutPanel.reset();
     keyboardPanel.reset();
     appBar.reset();
+}
+
+//==============================================================================
+// Keys of the keyboard panel's key-play strip: none is a command of the window yet.
+bool MainComp::keyCommand (int, int, bool, bool, bool, bool)
+{
+    return false;
 }
 
 } // namespace karvex

@@ -2,6 +2,7 @@
 
 #include "model/EventCode.h"
 #include "model/StateListener.h"
+#include "ui/keyboard/KeyPlayClass.h"
 #include "ui/widgets/ZysBut.h"
 #include "ui/widgets/ZysGrid.h"
 
@@ -34,7 +35,8 @@ class MainComp : public juce::AudioProcessorEditor,
                  public juce::Timer,
                  public zysbutListener,
                  public GridListener,
-                 public juce::AsyncUpdater
+                 public juce::AsyncUpdater,
+                 public KeyPlayListener
 {
 public:
     explicit MainComp (KarvexAudioProcessor& processor);
@@ -110,6 +112,13 @@ public:
     std::unique_ptr<Lib_Manager_Win> managerWindow;
     bool oscChooserOpen = false;
     int oscChooserParameter = -1;
+
+    //==============================================================================
+    // Keys of the keyboard panel's key-play strip (the window's key commands come with the window's keys)
+    bool keyCommand (int sourceId, int keyCode, bool shift, bool alt, bool ctrl, bool command) override;
+    void keyPlayMouseDown (int, int) override {}
+    void keyPlayMouseUp (int, int) override {}
+    void keyPlayMouseDrag (int, int) override {}
 
 private:
     void deleteChildren();
