@@ -22,6 +22,11 @@ void keyboardKeyHeld (WindowHarness& h)
     if (auto& about = h.bed.main().aboutPanel; about != nullptr)
         about->timerCallback();
 
+    // The keyboard shown under the program page at 100%.
+    model.keyboardShown = true;
+    h.bed.main().applyEditorScale (MainComp::zoomChosen, 630.0f);
+    h.settle();
+
     auto& panel = *h.bed.main().keyboardPanel;
     panel.setVelocity (100);
     panel.setBaseNote (48);
