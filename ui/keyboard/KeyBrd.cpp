@@ -247,6 +247,11 @@ KeyBrd::KeyBrd (MidiCntrState* owner)
 
 KeyBrd::~KeyBrd()
 {
+    // The strip gives the focus away while every child is still here, so
+    // that no focus change reaches the panel while its children go.
+    if (keyPlayStrip.hasKeyboardFocus (false))
+        keyPlayStrip.giveAwayKeyboardFocus();
+
     releaseHeldKeys();
 }
 
