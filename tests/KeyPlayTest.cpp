@@ -23,7 +23,6 @@ struct RecordingListener : public KeyPlayListener
     {
         calls.add (name + " " + juce::String (source) + " " + juce::String (code) + " " + juce::String ((int) shift)
                    + juce::String ((int) alt) + juce::String ((int) ctrl) + juce::String ((int) command));
-        log.push_back (name);
         return uses;
     }
 
@@ -34,7 +33,6 @@ struct RecordingListener : public KeyPlayListener
     juce::String name;
     bool uses;
     juce::StringArray calls, mouse;
-    std::vector<juce::String> log;
 };
 
 const auto shiftKey = juce::ModifierKeys::shiftModifier;
