@@ -98,6 +98,7 @@ void MainComp::initialise()
     keyboardPanel = std::make_unique<KeyBrd> (&model);
     addChildComponent (*keyboardPanel);
     keyboardPanel->addChangeListener (this);
+    keyboardPanel->keyPlayStrip.addListener (this);   // the window takes the strip's key commands
     keyboardPanel->setAlwaysOnTop (true);
     keyboardPanel->setVisible (true);
 

@@ -6,6 +6,7 @@
 #include "ui/editor/WindowToolActions.h"
 #include "ui/widgets/WinMovCan.h"
 #include "ui/editor/MsgCont.h"
+#include "ui/keyboard/KeyPlayClass.h"
 #include "ui/widgets/ZysBut.h"
 #include "ui/widgets/ZysGrid.h"
 
@@ -47,7 +48,8 @@ class MainComp : public juce::AudioProcessorEditor,
                  public juce::AsyncUpdater,
                  public winToolListener,
                  public Timer_Listener,
-                 public msgListener
+                 public msgListener,
+                 public KeyPlayListener
 {
 public:
     explicit MainComp (KarvexAudioProcessor& processor);
@@ -140,7 +142,7 @@ public:
 
     /** A key of the key-play strip (its codes) from the panel sourceId;
         true when the key was used. */
-    bool keyCommand (int sourceId, int code, bool shift, bool alt, bool ctrl, bool command);
+    bool keyCommand (int sourceId, int code, bool shift, bool alt, bool ctrl, bool command) override;
 
     /** The key-play code of a key press for the keys the window uses
         (F1-F12 200-211, arrows 28-31, Esc 27, Return 13, characters as
@@ -253,6 +255,10 @@ public:
     std::unique_ptr<FileMan> fileChooser;
     int activePanelId = noPanel;
     int receiveFirstProgram = 0;
+    // The key-play strips' mouse (the keys go to keyCommand).
+    void keyPlayMouseDown (int, int) override {}
+    void keyPlayMouseUp (int, int) override {}
+    void keyPlayMouseDrag (int, int) override {}
 
 private:
     void deleteChildren();

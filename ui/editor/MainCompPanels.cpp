@@ -80,7 +80,10 @@ namespace
 void MainComp::setActivePanelId (int id)
 {
     activePanelId = id;
+
     // The key-play strip of the keyboard panel takes it as its source id.
+    if (keyboardPanel != nullptr)
+        keyboardPanel->keyPlayStrip.setSourceId (id);
 }
 
 //==============================================================================
