@@ -9,6 +9,7 @@
 #include "ui/editor/AboutPanel.h"
 #include "ui/editor/AppBar.h"
 #include "ui/editor/MenuRunner.h"
+#include "ui/editor/MidiSyncPanel.h"
 #include "ui/keyboard/KeyBrd.h"
 #include "ui/panels/EditorPanel.h"
 #include "ui/widgets/ZysResor.h"
@@ -339,6 +340,10 @@ void MainComp::changeListenerCallback (juce::ChangeBroadcaster* source)
 
     if (editorPanel != nullptr && source == &editorPanel->zoomGrip)
         applyEditorScale ((int) editorPanel->zoomGrip.action, (float) editorPanel->zoomGrip.proposedHeight);
+
+    // The MIDI setup page's latency panel: its copy of the delays goes to the model.
+    if (midiSetupPage != nullptr && midiSetupPage->midiSync != nullptr && source == midiSetupPage->midiSync.get())
+        model.setLatencyTable (midiSetupPage->midiSync->mode, midiSetupPage->midiSync->delays);
 }
 
 void MainComp::buttonClicked (ZysBut*, int buttonId)
@@ -368,6 +373,9 @@ void MainComp::deleteChildren()
     aboutPanel.reset();
     keyboardPanel.reset();
     appBar.reset();
+
+    // The MIDI setup page, with the global settings page it may hold.
+    midiSetupPage.reset();
 }
 
 } // namespace karvex

@@ -2,6 +2,7 @@
 
 #include "model/EventCode.h"
 #include "model/StateListener.h"
+#include "ui/editor/MidiSetupPage.h"
 #include "ui/widgets/ZysBut.h"
 #include "ui/widgets/ZysGrid.h"
 
@@ -34,7 +35,8 @@ class MainComp : public juce::AudioProcessorEditor,
                  public juce::Timer,
                  public zysbutListener,
                  public GridListener,
-                 public juce::AsyncUpdater
+                 public juce::AsyncUpdater,
+                 public MIDI_SetupListener
 {
 public:
     explicit MainComp (KarvexAudioProcessor& processor);
@@ -110,6 +112,29 @@ public:
     std::unique_ptr<Lib_Manager_Win> managerWindow;
     bool oscChooserOpen = false;
     int oscChooserParameter = -1;
+
+    //==============================================================================
+    // The MIDI setup page (MainCompMidiSetup.cpp)
+
+    /** Creates the page over the whole window, filled from the ports and the
+        model, with this component as its listener, and sends the identity
+        request. The panel rules (what closes first, what refuses) are the
+        caller's. */
+    void openMidiSetupPage();
+
+    /** Saves the port settings and deletes the page (nothing when closed). */
+    void closeMidiSetupPage();
+
+    void midiSetupChanged (int type, int value) override;
+
+    /** The page's status line follows the connection events. */
+    void showMidiSetupStatus (const juce::String& text);
+
+    /** Before an output port change: notes held on the keys end on the port
+        that played them. */
+    void endHeldNotesBeforePortChange();
+
+    std::unique_ptr<MIDI_Setup> midiSetupPage;
 
 private:
     void deleteChildren();
