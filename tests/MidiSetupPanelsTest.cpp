@@ -47,6 +47,13 @@ struct GlobalsListener : public Global_Listener
     juce::StringArray reports;
 };
 
+struct ChangeCounter : public juce::ChangeListener
+{
+    explicit ChangeCounter (int& n) : count (n) {}
+    void changeListenerCallback (juce::ChangeBroadcaster*) override   { ++count; }
+    int& count;
+};
+
 int indexOfSetting (const char* name)
 {
     for (int i = 0; i < GlobalSettingTable::numSettings; ++i)
@@ -325,12 +332,7 @@ TEST_F (MidiSetupPanelsTest, ConnectionCheckListsTheSettingsToChange)
 
         MIDI_scan scan (model(), { 10, 20, 500, 40 });
         int changes = 0;
-        struct Counter : public juce::ChangeListener
-        {
-            explicit Counter (int& n) : count (n) {}
-            void changeListenerCallback (juce::ChangeBroadcaster*) override   { ++count; }
-            int& count;
-        } counter (changes);
+        ChangeCounter counter (changes);
         scan.addChangeListener (&counter);
 
         scan.startTimer (1000);
@@ -369,12 +371,7 @@ TEST_F (MidiSetupPanelsTest, ConnectionCheckGivesUpAfterItsWaitAndAPressStopsIt)
     EXPECT_TRUE (retry.isVisible());
 
     int changes = 0;
-    struct Counter : public juce::ChangeListener
-    {
-        explicit Counter (int& n) : count (n) {}
-        void changeListenerCallback (juce::ChangeBroadcaster*) override   { ++count; }
-        int& count;
-    } counter (changes);
+    ChangeCounter counter (changes);
 
     MIDI_scan pressed (model(), { 0, 0, 520, 100 });
     pressed.addChangeListener (&counter);

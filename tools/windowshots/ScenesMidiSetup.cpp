@@ -49,7 +49,7 @@ void midiSetupGlobals (WindowHarness& h)
     h.choosePorts (1, 1);
 
     auto& globals = h.bed.model().globalValues;
-    const int values[] = { 12, 50, 1, 1, 0, 2, 2, 1, 0, 3, 1, 2, 1, 0, 1, 2, 1, 4 };
+    const int values[] = { 12, 50, 1, 1, 0, 2, 2, 1, 0, 2, 1, 2, 1, 0, 1, 2, 1, 4 };
     for (int i = 0; i < (int) std::size (values); ++i)
         globals[i] = (char) values[i];
 
