@@ -3,6 +3,7 @@
 // window does with its choices, over the simulated synthesizer.
 #include "support/EditorTestBed.h"
 #include "support/MessageLoop.h"
+#include "support/MidiTestBed.h"
 #include "WidgetTestSupport.h"
 
 #include "midi/PortSettings.h"
@@ -240,6 +241,21 @@ TEST_F (MidiSetupPageTest, SysExSizeMenuSetsThePieceSizeAndClosingSavesIt)
         EXPECT_EQ (page.sysExSizeLabel->text, c.label);
         EXPECT_EQ (ports().getSysExPieceSize(), c.pieceSize);
         EXPECT_EQ (ports().sysExSizeOption.load(), c.option);
+
+        // A long SysEx leaves in pieces of that size.
+        auto& out = *bed.synth.fromPlugin;
+        out.clearWrites();
+        std::vector<juce::uint8> message (7000, 0x11);
+        message.front() = 0xF0;
+        message.back() = 0xF7;
+        ports().sendSysEx (message.data(), (int) message.size());
+
+        const auto pieces = (size_t) ((7000 + c.pieceSize - 1) / c.pieceSize);
+        ASSERT_TRUE (out.waitForWrites (pieces, midiWaitMs));
+        size_t largest = 0;
+        for (const auto& w : out.getWrites())
+            largest = juce::jmax (largest, w.bytes.getSize());
+        EXPECT_EQ ((int) largest, c.pieceSize);
     }
 
     bed.main().closeMidiSetupPage();
