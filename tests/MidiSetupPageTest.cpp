@@ -326,6 +326,16 @@ TEST_F (MidiSetupPageTest, TheControlBuildsPageHasNoClockAndNoLatencyPanel)
         EXPECT_EQ (p->getWidth(), 740);
         EXPECT_EQ (p->getHeight(), 240);
     }
+
+    // The control build's window opens and closes its page the same way.
+    EditorTestBed controlBed (BuildVariant::control);
+    controlBed.openEditor();
+    controlBed.main().openMidiSetupPage();
+    ASSERT_NE (controlBed.main().midiSetupPage, nullptr);
+    EXPECT_EQ (controlBed.main().midiSetupPage->midiSync, nullptr);
+    EXPECT_EQ (controlBed.main().midiSetupPage->getBounds(), controlBed.main().getLocalBounds());
+    controlBed.main().closeMidiSetupPage();
+    EXPECT_EQ (controlBed.main().midiSetupPage, nullptr);
 }
 
 TEST_F (MidiSetupPageTest, ChoosingTheSynthesizersPortsLightsTheLedsAndTheStatusFollows)
