@@ -14,6 +14,7 @@
 #include "ui/editor/PanelStandIns.h"
 #include "ui/editor/MsgCont.h"
 #include "ui/editor/ProgBar.h"
+#include "ui/editor/MidiSyncPanel.h"
 #include "ui/keyboard/KeyBrd.h"
 #include "ui/panels/EditorPanel.h"
 #include "ui/widgets/ZysResor.h"
@@ -310,6 +311,9 @@ void MainComp::deleteChildren()
     aboutPanel.reset();
     keyboardPanel.reset();
     appBar.reset();
+
+    // The MIDI setup page, with the global settings page it may hold.
+    midiSetupPage.reset();
 }
 
 } // namespace karvex

@@ -7,6 +7,7 @@
 #include "ui/widgets/WinMovCan.h"
 #include "ui/editor/MsgCont.h"
 #include "ui/keyboard/KeyPlayClass.h"
+#include "ui/editor/MidiSetupPage.h"
 #include "ui/widgets/ZysBut.h"
 #include "ui/widgets/ZysGrid.h"
 
@@ -28,7 +29,6 @@ class KarvexAudioProcessor;
 class KeyBrd;
 class Lib_Manager_Win;
 class MidiCntrState;
-class MidiSetupStandIn;
 class OscSelect;
 class WriteDialogStandIn;
 class ProgBar;
@@ -49,7 +49,8 @@ class MainComp : public juce::AudioProcessorEditor,
                  public winToolListener,
                  public Timer_Listener,
                  public msgListener,
-                 public KeyPlayListener
+                 public KeyPlayListener,
+                 public MIDI_SetupListener
 {
 public:
     explicit MainComp (KarvexAudioProcessor& processor);
@@ -156,12 +157,9 @@ public:
     /** What a button of the bar (or a key) asks for, by AppBarCommandId. */
     void runAppBarCommand (int id, AppBar* bar);
 
-    void midiSetupChanged (int type, int value);
     void winToolClicked (WinMovCan* source, int zone) override;
     void timerListenerCallback (juce::ChangeBroadcaster* source, int code) override;
 
-    // The MIDI setup page: made and filled here, and dropped by closeMidiSetup.
-    void openMidiSetupPage();
 
     // The library manager window, made once: it sets managerToolStrip and managerWindowTools.
     void openManagerWindow();
@@ -178,7 +176,6 @@ public:
     void showProgramSlotMenu (int program);
 
     std::unique_ptr<WriteDialogStandIn> writeDialog;
-    std::unique_ptr<MidiSetupStandIn> midiSetupPage;
     std::unique_ptr<OscSelect> oscChooser;
     WinMovCan* managerToolStrip = nullptr;
     std::unique_ptr<WindowToolActions> managerWindowTools;
@@ -259,6 +256,29 @@ public:
     void keyPlayMouseDown (int, int) override {}
     void keyPlayMouseUp (int, int) override {}
     void keyPlayMouseDrag (int, int) override {}
+
+    //==============================================================================
+    // The MIDI setup page (MainCompMidiSetup.cpp)
+
+    /** Creates the page over the whole window, filled from the ports and the
+        model, with this component as its listener, and sends the identity
+        request. The panel rules (what closes first, what refuses) are the
+        caller's. */
+    void openMidiSetupPage();
+
+    /** Saves the port settings and deletes the page (nothing when closed). */
+    void closeMidiSetupPage();
+
+    void midiSetupChanged (int type, int value) override;
+
+    /** The page's status line follows the connection events. */
+    void showMidiSetupStatus (const juce::String& text);
+
+    /** Before an output port change: notes held on the keys end on the port
+        that played them. */
+    void endHeldNotesBeforePortChange();
+
+    std::unique_ptr<MIDI_Setup> midiSetupPage;
 
 private:
     void deleteChildren();

@@ -1,5 +1,5 @@
 // Stand-ins for the window's work that other parts bring: the MIDI setup
-// page, the program transmission and the menus
+// the program transmission and the menus
 // of the bar and the bank view. Each keeps the contract the panel rules and
 // the keys rely on (what opens, under which component a menu shows), so
 // those are finished; the real work replaces the stand-in whole.
@@ -24,12 +24,6 @@ namespace
         showMenu (std::move (menu), target != nullptr ? *target : fallback, [] (int) {},
                   target != nullptr ? MenuPlacement::underTarget : MenuPlacement::atMouse);
     }
-}
-
-void MainComp::openMidiSetupPage()
-{
-    midiSetupPage = std::make_unique<MidiSetupStandIn>();
-    addChildComponent (*midiSetupPage);
 }
 
 void MainComp::showEditMenu()

@@ -34,15 +34,4 @@ public:
     void setLayout (int width, int height)   { setBounds (0, 100, width, height); }
 };
 
-/** The MIDI setup page's stand-in, with the port state the window keeps on it. */
-class MidiSetupStandIn : public PanelStandIn
-{
-public:
-    MidiSetupStandIn() : PanelStandIn ("MIDI Settings") {}
-
-    int selectedInput = -1, selectedOutput = -1;
-    bool inputOpen = false, outputOpen = false;
-    int frameRepaints = 0;
-};
-
 } // namespace karvex
