@@ -2,6 +2,7 @@
 // application bar's commands and the reports of the window's widgets and
 // pages. Every opening is refused while a bank transfer runs.
 #include "ui/editor/MainComp.h"
+#include "ui/editor/MidiSyncPanel.h"
 
 #include "librarian/BankComp.h"
 #include "librarian/Lib_Manager_Win.h"
