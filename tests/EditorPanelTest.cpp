@@ -300,6 +300,25 @@ TEST_F (EditorPanelTest, OnlyTheClickShadesAndAChangeOfScaleCloseTheMagnifiedSec
     expectClosed ("after the animation");
 }
 
+TEST_F (EditorPanelTest, TheShadesDarkenThePageAroundTheMagnifiedSection)
+{
+    makePage (1000, 630, 0.5f);
+    const auto before = widget_test::render (*page);
+    clickSection (2);
+    page->targetShade.timerCallback();
+    const auto after = widget_test::render (*page);
+
+    // Left of the section (x below 130) the page is darker; the section itself is not shaded.
+    for (auto [x, y] : { std::pair { 60, 40 }, { 20, 300 }, { 900, 20 } })
+        EXPECT_LT (after.getPixelAt (x, y).getBrightness(), before.getPixelAt (x, y).getBrightness() - 0.1f) << x << "," << y;
+
+    const auto* control = section (2).getControlFor (58);
+    ASSERT_NE (control, nullptr);
+    const auto inSection = section (2).getPosition() + control->getBounds().getCentre();
+    const auto fullSize = widget_test::render (section (2));
+    EXPECT_EQ (after.getPixelAt (inSection.x, inSection.y), fullSize.getPixelAt (control->getBounds().getCentreX(), control->getBounds().getCentreY()));
+}
+
 TEST_F (EditorPanelTest, ANewPageHasNothingMagnified)
 {
     makePage (1000, 630, 0.5f);

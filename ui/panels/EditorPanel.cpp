@@ -301,8 +301,8 @@ void EditorPanel::paint (juce::Graphics& g)
     const float s = sections[7]->sectionScale;
     g.setColour (juce::Colours::black);
     g.setFont (juce::Font ("Arial", 14.0f * s, juce::Font::bold));
-    drawPanelText (g, "TIMBRE A", { t (50.0f * s), 0, 400, t (20.0f * s) }, juce::Justification::left, true);
-    drawPanelText (g, "TIMBRE B", { t (50.0f * s), t (288.0f * s), 400, t (20.0f * s) }, juce::Justification::left, true);
+    drawPanelText (g, "TIMBRE A", { t (50.0f * s), 0, 400, t (20.0f * s) }, juce::Justification::topLeft, true);
+    drawPanelText (g, "TIMBRE B", { t (50.0f * s), t (288.0f * s), 400, t (20.0f * s) }, juce::Justification::topLeft, true);
 
     g.setColour (juce::Colours::white);
     const int effectsRight = sections[25]->getRight();
