@@ -33,6 +33,10 @@ public:
     ZysBut okButton { "OK", okButtonId };
     int layouts = 0;
 
+    /** What the last change message is about: 201 factory restore, 206 Use
+        Loaded Data switched, 890 bank files, 891 transfers. */
+    int changeCode = 0;
+
 private:
     JUCE_DECLARE_NON_COPYABLE (BankComp)
 };

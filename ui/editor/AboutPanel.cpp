@@ -1,13 +1,20 @@
 #include "ui/editor/AboutPanel.h"
 
+#include "ui/widgets/SkinPictures.h"
+
 namespace karvex
 {
 
-AboutPanel::AboutPanel (int closeAfterMs, std::function<void()> whenDone)
-    : timeoutMs (closeAfterMs), onTimeout (std::move (whenDone))
+AboutPanel::AboutPanel (const juce::String& versionText, int closeAfterMs)
+    : version (versionText), timeoutMs (closeAfterMs)
 {
+    artwork = SkinPictures::load (SkinPicture::aboutArtwork);
+
     if (timeoutMs > 0)
-        startTimer (timeoutMs);
+    {
+        closeTimerRunning = true;
+        startTimer (juce::jmax (1, timeoutMs));
+    }
 }
 
 AboutPanel::~AboutPanel()
@@ -15,31 +22,42 @@ AboutPanel::~AboutPanel()
     stopTimer();
 }
 
-void AboutPanel::fitToParent (int parentWidth, int parentHeight)
+void AboutPanel::fitToParent (int width, int height)
 {
-    ++fits;
-    setBounds ((parentWidth - panelWidth) / 2, (parentHeight - panelHeight) / 2, panelWidth, panelHeight);
+    contentX = (width - contentWidth) / 2;
+    contentY = juce::jmax (0, (height - contentHeight) / 3);
+    setBounds (0, 0, width, height);
+    setAlwaysOnTop (false);
+    setAlwaysOnTop (true);
+}
+
+juce::String AboutPanel::getVersionLine() const
+{
+    return "Version " + version + " " + " - March 25, 2025" + " *";
 }
 
 void AboutPanel::paint (juce::Graphics& g)
 {
-    g.fillAll (juce::Colour (0xf0101010));
-    g.setColour (juce::Colour (0xff9f9f9f));
-    g.drawRect (getLocalBounds());
+    g.fillAll (juce::Colour (0xcc000000));
+
+    if (artwork.isValid())
+        g.drawImageAt (artwork, contentX, contentY);
+
     g.setColour (juce::Colours::white);
-    g.setFont (juce::Font (26.0f, juce::Font::bold));
-    g.drawText ("Vespiral Karvex", getLocalBounds().removeFromTop (getHeight() / 2), juce::Justification::centredBottom);
-    g.setFont (juce::Font (14.0f));
-    g.drawText ("Editor and librarian", getLocalBounds().removeFromBottom (getHeight() / 2).removeFromTop (40),
-                juce::Justification::centred);
+    g.setFont (juce::Font ("Arial", 13.0f, juce::Font::plain));
+    g.drawText (getVersionLine(), contentX + 400, contentY + 210, 300, 30, juce::Justification::centred, true);
+}
+
+void AboutPanel::mouseDown (const juce::MouseEvent&)
+{
+    sendChangeMessage();
 }
 
 void AboutPanel::timerCallback()
 {
+    closeTimerRunning = false;
     stopTimer();
-
-    if (onTimeout)
-        onTimeout();
+    sendChangeMessage();
 }
 
 } // namespace karvex

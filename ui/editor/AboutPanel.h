@@ -2,37 +2,48 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include <functional>
-
 namespace karvex
 {
 
-/** The about panel over the window. Opened by itself at a processor's first
-    window, it asks to be closed (onTimeout) after its time; it never deletes
-    itself. For now it shows the product's name. */
+/** The about panel: a dark veil over the whole window with the about
+    artwork and the version line. A click on it, or its one-shot close timer
+    when it was opened with one, asks its owner to close it by a change
+    message; it never deletes itself. It has no children. */
 class AboutPanel : public juce::Component,
-                   private juce::Timer
+                   public juce::ChangeBroadcaster,
+                   public juce::Timer
 {
 public:
-    AboutPanel (int closeAfterMs, std::function<void()> onTimeout);
+    /** A timeout above 0 starts the close timer (at least 1 ms). */
+    AboutPanel (const juce::String& version, int timeoutMs);
     ~AboutPanel() override;
 
-    /** Centres the panel in a parent of that size. */
-    void fitToParent (int parentWidth, int parentHeight);
+    /** Covers a window of that size: the 600 x 460 content centred across,
+        a third of the spare height down (never above the top). Brought to
+        the front again. */
+    void fitToParent (int width, int height);
+
+    /** The line under the artwork: "Version 1.0.0  - March 25, 2025 *". */
+    juce::String getVersionLine() const;
 
     void paint (juce::Graphics& g) override;
+    void mouseDown (const juce::MouseEvent& e) override;
 
-    /** What the timer runs; tests call it instead of waiting. */
+    /** Stops the timer and asks to close; tests call it instead of waiting. */
     void timerCallback() override;
 
-    static constexpr int panelWidth = 420, panelHeight = 240;
+    static constexpr int contentWidthDefault = 600, contentHeightDefault = 460;
 
+    bool closeTimerRunning = false;
+    int contentX = 0;
+    int contentHeight = contentHeightDefault;
+    int contentY = 0;
+    int contentWidth = contentWidthDefault;
+    juce::String version;
     const int timeoutMs;
-    int fits = 0;
+    juce::Image artwork;
 
 private:
-    std::function<void()> onTimeout;
-
     JUCE_DECLARE_NON_COPYABLE (AboutPanel)
 };
 

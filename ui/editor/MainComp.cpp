@@ -9,6 +9,8 @@
 #include "ui/editor/AboutPanel.h"
 #include "ui/editor/AppBar.h"
 #include "ui/editor/MenuRunner.h"
+#include "ui/editor/OscSelect.h"
+#include "ui/editor/PanelStandIns.h"
 #include "ui/keyboard/KeyBrd.h"
 #include "ui/panels/EditorPanel.h"
 #include "ui/widgets/ZysResor.h"
@@ -67,6 +69,8 @@ void MainComp::initialise()
     addAndMakeVisible (*appBar);
     appBar->setBounds (0, 0, 800, Geo::barHeight);
     appBar->channelLabel.addChangeListener (this);
+    appBar->presetManagerButton.addChangeListener (this);
+    appBar->display.addChangeListener (this);
     updateChannelLabel();
 
     for (auto* b : appBar->sectionButtons)
@@ -260,106 +264,27 @@ void MainComp::showZoomMenu (juce::Component& target, std::function<void (float)
     });
 }
 
-//==============================================================================
-void MainComp::toggleBankList()
-{
-    if (model.bankListShown)
-    {
-        closeBankList();
-        return;
-    }
-
-    model.bankListShown = true;
-    bankListView->setVisible (true);
-    layoutChildren();
-}
-
-void MainComp::closeBankList()
-{
-    model.bankListShown = false;
-    bankListView->setVisible (false);
-    layoutChildren();
-}
-
-void MainComp::toggleAboutPanel (int closeAfterMs)
-{
-    if (aboutPanel != nullptr)
-    {
-        closeAboutPanel();
-        return;
-    }
-
-    // The panel asks; the window closes it once the timer's call is over.
-    juce::Component::SafePointer<MainComp> safeThis (this);
-    aboutPanel = std::make_unique<AboutPanel> (closeAfterMs, [safeThis]
-    {
-        juce::MessageManager::callAsync ([safeThis]
-        {
-            if (safeThis != nullptr)
-                safeThis->closeAboutPanel();
-        });
-    });
-
-    addAndMakeVisible (*aboutPanel);
-    aboutPanel->setAlwaysOnTop (true);
-    aboutPanel->fitToParent (getWidth(), getHeight());
-    aboutOpen = true;
-}
-
-void MainComp::closeAboutPanel()
-{
-    aboutPanel.reset();
-    aboutOpen = false;
-}
-
-void MainComp::showOscSelect (int parameterId)
-{
-    oscChooserOpen = true;
-    oscChooserParameter = parameterId;
-}
-
 void MainComp::updateChannelLabel()
 {
     appBar->channelLabel.setText ("Channel: " + juce::String (model.midiChannel.get()));
 }
 
 //==============================================================================
-void MainComp::changeListenerCallback (juce::ChangeBroadcaster* source)
-{
-    if (appBar != nullptr && source == &appBar->channelLabel)
-    {
-        juce::Component::SafePointer<MainComp> safeThis (this);
-        model.showChannelMenu (appBar->channelLabel, [safeThis]
-        {
-            if (safeThis != nullptr)
-                safeThis->updateChannelLabel();
-        });
-        return;
-    }
-
-    if (editorPanel != nullptr && source == &editorPanel->zoomGrip)
-        applyEditorScale ((int) editorPanel->zoomGrip.action, (float) editorPanel->zoomGrip.proposedHeight);
-}
-
-void MainComp::buttonClicked (ZysBut*, int buttonId)
-{
-    if (buttonId == AppBar::viewButtonId)
-    {
-        if (model.bankListShown)
-            closeBankList();
-
-        showZoomMenu (appBar->viewButton, [this] (float h)
-        {
-            if (h >= 10.0f)
-                applyEditorScale (zoomChosen, h);
-        });
-    }
-}
-
-//==============================================================================
 void MainComp::deleteChildren()
 {
     managerWindow.reset();
+    managerToolStrip = nullptr;
+    managerWindowTools.reset();
+    managerStripStandIn.reset();
+
+    // The panels over the window go before what they cover.
+    if (aboutPanel != nullptr && aboutPanel->isCurrentlyModal (false))
+        aboutPanel->exitModalState (0);
+
+    oscChooser.reset();
+    writeDialog.reset();
+    midiSetupPage.reset();
+    retiredPanels.panels.clear();
 
     model.removeStateListener (this);
 

@@ -2,6 +2,9 @@
 
 #include "model/EventCode.h"
 #include "model/StateListener.h"
+#include "ui/editor/Timer_Listener.h"
+#include "ui/editor/WindowToolActions.h"
+#include "ui/widgets/WinMovCan.h"
 #include "ui/widgets/ZysBut.h"
 #include "ui/widgets/ZysGrid.h"
 
@@ -9,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace karvex
 {
@@ -21,6 +25,9 @@ class KarvexAudioProcessor;
 class KeyBrd;
 class Lib_Manager_Win;
 class MidiCntrState;
+class MidiSetupStandIn;
+class OscSelect;
+class WriteDialogStandIn;
 
 /** The window's whole content: it makes and owns every panel, lays them out,
     sizes itself and the editor panel from the settings and stores the
@@ -34,7 +41,9 @@ class MainComp : public juce::AudioProcessorEditor,
                  public juce::Timer,
                  public zysbutListener,
                  public GridListener,
-                 public juce::AsyncUpdater
+                 public juce::AsyncUpdater,
+                 public winToolListener,
+                 public Timer_Listener
 {
 public:
     explicit MainComp (KarvexAudioProcessor& processor);
@@ -91,7 +100,7 @@ public:
     //==============================================================================
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
     void buttonClicked (ZysBut* button, int buttonId) override;
-    void gridChanged (ZysGrid*) override {}
+    void gridChanged (ZysGrid* grid) override;
     void timerCallback() override {}
 
     static constexpr int aboutPanelMs = 2500;
@@ -111,9 +120,95 @@ public:
     bool oscChooserOpen = false;
     int oscChooserParameter = -1;
 
+    //==============================================================================
+    // Panels, keys and commands (MainCompPanels.cpp)
+
+    void toggleWriteDialog();
+    void closeWriteDialog();
+    void toggleMidiSetup();
+    void closeMidiSetup();
+    void closeAboutPanel();
+    void closeOscSelect();
+    void showLibraryManager();
+
+    /** The panel in front for the keys (ActivePanelId); the key-play strip
+        takes it as its source id. */
+    void setActivePanelId (int id);
+
+    /** A key of the key-play strip (its codes) from the panel sourceId;
+        true when the key was used. */
+    bool keyCommand (int sourceId, int code, bool shift, bool alt, bool ctrl, bool command);
+
+    /** The key-play code of a key press for the keys the window uses
+        (F1-F12 200-211, arrows 28-31, Esc 27, Return 13, characters as
+        themselves); -1 for any other. */
+    static int keyCodeFor (const juce::KeyPress& key);
+
+    /** Keys that reach the window itself (a modal panel in front has the
+        focus) go to keyCommand for the panel in front. */
+    bool keyPressed (const juce::KeyPress& key) override;
+
+    /** What a button of the bar (or a key) asks for, by AppBarCommandId. */
+    void runAppBarCommand (int id, AppBar* bar);
+
+    void midiSetupChanged (int type, int value);
+    void winToolClicked (WinMovCan* source, int zone) override;
+    void timerListenerCallback (juce::ChangeBroadcaster* source, int code) override;
+
+    // The MIDI setup page: made and filled here, and dropped by closeMidiSetup.
+    void openMidiSetupPage();
+
+    // The library manager window, made once: it sets managerToolStrip and managerWindowTools.
+    void openManagerWindow();
+
+    // Up and Down for the manager window's lists.
+    void moveManagerListSelection (int sourceId, int delta);
+
+    // Work of other parts of the window (MainCompStandIns.cpp).
+    void transmitCurrentProgram();
+    void showEditMenu();
+    void showFileMenu();
+    void showSendMenu();
+    void showModelMenu (juce::Component* target);
+    void showCategoryMenu (int kind, int program);
+    void showProgramSlotMenu (int program);
+    void showFactoryRestoreMenu();
+    void showBankFileMenu();
+    void showTransferMenu();
+
+    int activePanelId = 0;
+    std::unique_ptr<WriteDialogStandIn> writeDialog;
+    std::unique_ptr<MidiSetupStandIn> midiSetupPage;
+    std::unique_ptr<OscSelect> oscChooser;
+    WinMovCan* managerToolStrip = nullptr;
+    std::unique_ptr<WindowToolActions> managerWindowTools;
+    std::unique_ptr<WinMovCan> managerStripStandIn;
+
+    /** Closed panels are deleted on the next turn of the message loop: a
+        panel may be closed from inside its own click or change message. */
+    struct RetiredPanels : public juce::AsyncUpdater
+    {
+        ~RetiredPanels() override   { cancelPendingUpdate(); }
+        void handleAsyncUpdate() override   { panels.clear(); }
+        std::vector<std::unique_ptr<juce::Component>> panels;
+    };
+
+    RetiredPanels retiredPanels;
+
+    template <typename PanelType>
+    void retirePanel (std::unique_ptr<PanelType>& panel)
+    {
+        if (panel == nullptr)
+            return;
+
+        panel->setVisible (false);
+        removeChildComponent (panel.get());
+        retiredPanels.panels.push_back (std::move (panel));
+        retiredPanels.triggerAsyncUpdate();
+    }
+
 private:
     void deleteChildren();
-    void closeAboutPanel();
     void updateChannelLabel();
     void finishEditorScale (int mode, float height);
 

@@ -77,6 +77,9 @@ public:
     void layoutScrollBar();
     void layoutScrollBarAndCorner();
 
+    /** Scrolls the page so that the section of that id is in view. */
+    void scrollToSection (int id)  { calls.add ("scrollToSection " + juce::String (id)); }
+
     void paint (juce::Graphics& g) override;
     void resized() override;
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;

@@ -99,6 +99,11 @@ public:
     juce::Image blackKeyImage;
     juce::Image blackKeyDownImage;
 
+    // The application bar's logo and the about panel's artwork: loaded at
+    // their first use and kept here, so a window opened again decodes neither.
+    juce::Image logo;
+    juce::Image aboutArtwork;
+
 private:
     JUCE_DECLARE_NON_COPYABLE (ZysResor)
 };
