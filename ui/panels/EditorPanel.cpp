@@ -89,6 +89,11 @@ void EditorPanel::scrollTo (int offset)
 
 void EditorPanel::scrollToSection (int id)
 {
+    if (calls.size() >= maxCalls)
+        calls.removeRange (0, calls.size() - maxCalls + 1);
+
+    calls.add ("scrollToSection " + juce::String (id));
+
     if (id >= firstSection && id <= lastSection)
         scrollTo (sectionX (id));
 }

@@ -77,9 +77,6 @@ public:
     void layoutScrollBar();
     void layoutScrollBarAndCorner();
 
-    /** Scrolls the page so that the section of that id is in view. */
-    void scrollToSection (int id)  { calls.add ("scrollToSection " + juce::String (id)); }
-
     void paint (juce::Graphics& g) override;
     void resized() override;
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
@@ -110,6 +107,11 @@ public:
 
     /** The section shown magnified; 0 when none was. */
     int magnifiedSection = 0;
+
+    /** A line per view the window asked for ("scrollToSection 25"), the
+        latest maxCalls, for the window's tests. */
+    juce::StringArray calls;
+    static constexpr int maxCalls = 64;
 
 private:
     std::array<GroupClass*, numSections> sections {};   // by section id, owned as children
