@@ -1,5 +1,6 @@
 #include "librarian/Lib_Manager_Win.h"
 
+#include "librarian/LibClass.h"
 #include "librarian/LibraryManagerLink.h"
 #include "librarian/Plugin_Bank.h"
 #include "plugin/KarvexAudioProcessor.h"
@@ -11,7 +12,7 @@ Lib_Manager_Comp::Lib_Manager_Comp (KarvexAudioProcessor* p)
     : processor (p)
 {
     auto* presetBankButton = pageButtons.add (new LibBut ("PRESET BANK", presetBankButtonId, 12.0f));
-    auto* libraryButton = pageButtons.add (new LibBut ("LIBRARY", libraryButtonId, 12.0f));
+    pageButtons.add (new LibBut ("LIBRARY", libraryButtonId, 12.0f));
 
     for (auto* b : pageButtons)
     {
@@ -19,7 +20,7 @@ Lib_Manager_Comp::Lib_Manager_Comp (KarvexAudioProcessor* p)
         b->addListener (this);
     }
 
-    libraryButton->setVisible (false);
+    // Both page buttons are shown: each page is a press away.
 
     windowTools = std::make_unique<WinMovCan>();
     addAndMakeVisible (*windowTools);
@@ -31,12 +32,12 @@ Lib_Manager_Comp::Lib_Manager_Comp (KarvexAudioProcessor* p)
         l.libButClicked (presetBankButton, presetBankButtonId);
     });
 
-    keyStrip = std::make_unique<ManagerKeyStrip> (keySourceId);
+    keyStrip = std::make_unique<KeyPlayClass> (&processor->model, keySourceId);
     keyStrip->setMouseCursor (juce::MouseCursor::DraggingHandCursor);
     addAndMakeVisible (*keyStrip);
     keyStrip->addListener (this);
-    keyStrip->backgroundColour = juce::Colour (0x000a0a0a);
-    keyStrip->textColour = juce::Colour (0xffffffff);
+    keyStrip->backgroundColour = 0x000a0a0a;
+    keyStrip->textColour = 0xffffffff;
     keyStrip->setBounds (100, 4, 200, 20);
 
     helpLabel = makeHelpLabel();
@@ -47,14 +48,28 @@ Lib_Manager_Comp::Lib_Manager_Comp (KarvexAudioProcessor* p)
 Lib_Manager_Comp::~Lib_Manager_Comp()
 {
     pageButtons.clear();
+    libraryPage.reset();    // writes the default library
     helpLabel.reset();
     presetBankPage.reset();
     keyStrip.reset();
     windowTools.reset();
 }
 
+namespace
+{
+void park (juce::Component* page)
+{
+    if (page != nullptr)
+    {
+        page->setBounds (-1000, -1000, 20, 20);
+        page->setVisible (false);
+    }
+}
+}
+
 void Lib_Manager_Comp::showPresetBankPage()
 {
+    park (libraryPage.get());
     pageTitle = "PRESET BANK";
 
     if (presetBankPage == nullptr)
@@ -77,7 +92,30 @@ void Lib_Manager_Comp::showPresetBankPage()
 
 void Lib_Manager_Comp::showLibraryPage()
 {
-    // The library page is not part of the window yet; its button stays hidden.
+    park (presetBankPage.get());
+    pageTitle = "LIBRARY";
+
+    if (libraryPage == nullptr)
+    {
+        libraryPage = std::make_unique<LibClass> (processor);
+        addAndMakeVisible (*libraryPage);
+        libraryPage->getButton (LibClass::doneButton).addListener (this);
+        libraryPage->loadDefaultLibrary();
+    }
+
+    libraryPage->setVisible (true);
+    resized();
+    repaint();
+}
+
+bool Lib_Manager_Comp::isShowingLibraryPage() const noexcept
+{
+    return libraryPage != nullptr && libraryPage->isVisible();
+}
+
+bool Lib_Manager_Comp::isShowingPresetBankPage() const noexcept
+{
+    return presetBankPage != nullptr && presetBankPage->isVisible();
 }
 
 void Lib_Manager_Comp::resized()
@@ -87,7 +125,10 @@ void Lib_Manager_Comp::resized()
     if (windowTools != nullptr)
         windowTools->setBounds (w - 20, 6, 18, 22);
 
-    if (presetBankPage != nullptr && presetBankPage->isVisible())
+    if (isShowingLibraryPage())
+        libraryPage->setBounds (0, 50, w, h - 92);
+
+    if (isShowingPresetBankPage())
         presetBankPage->setBounds (0, 50, w, h - 92);
 
     if (pageButtons.size() == 2)
@@ -235,7 +276,13 @@ void Lib_Manager_Win::setSelectedRow (int row)
 
 void Lib_Manager_Win::stepSelection (int delta)
 {
-    if (manager->presetBankPage == nullptr || ! manager->presetBankPage->isVisible())
+    if (manager->isShowingLibraryPage())
+    {
+        manager->libraryPage->moveSelection (delta);
+        return;
+    }
+
+    if (! manager->isShowingPresetBankPage())
         return;
 
     auto& list = *manager->presetBankPage->presetList;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "librarian/LibBut.h"
-#include "librarian/ManagerKeyStrip.h"
+#include "ui/keyboard/KeyPlayClass.h"
 #include "ui/widgets/WinMovCan.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -11,6 +11,7 @@ namespace karvex
 
 class KarvexAudioProcessor;
 class Plugin_Bank;
+class LibClass;
 class LibraryManagerLink;
 
 /** What the manager's content needs of the window that holds it: its place
@@ -30,7 +31,7 @@ public:
     icon's listeners (the main window hides it). */
 class Lib_Manager_Comp : public juce::Component,
                          public LibButListener,
-                         public ManagerKeyStrip::Listener,
+                         public KeyPlayListener,
                          public juce::ChangeBroadcaster
 {
 public:
@@ -43,9 +44,13 @@ public:
 
     void showPresetBankPage();
 
-    /** The library page is not part of the window yet: the LIBRARY button is
-        hidden and this does nothing. */
+    /** The LIBRARY page, made at its first showing (it then reads the default
+        library) and kept with its state until the manager goes. */
     void showLibraryPage();
+
+    /** Whether that page is the one shown. */
+    bool isShowingLibraryPage() const noexcept;
+    bool isShowingPresetBankPage() const noexcept;
 
     void paint (juce::Graphics& g) override;
     void resized() override;
@@ -66,6 +71,7 @@ public:
 
     bool keyCommand (int sourceId, int keyCode, bool shift, bool alt, bool ctrl, bool command) override;
     void keyPlayMouseDown (int x, int y) override;
+    void keyPlayMouseUp (int, int) override {}
     void keyPlayMouseDrag (int x, int y) override;
 
     KarvexAudioProcessor* const processor;
@@ -77,8 +83,9 @@ public:
     juce::OwnedArray<LibBut> pageButtons;
     std::unique_ptr<WinMovCan> windowTools;
     std::unique_ptr<Plugin_Bank> presetBankPage;
-    std::unique_ptr<ManagerKeyStrip> keyStrip;
+    std::unique_ptr<KeyPlayClass> keyStrip;
     std::unique_ptr<juce::Label> helpLabel;
+    std::unique_ptr<LibClass> libraryPage;
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Lib_Manager_Comp)
@@ -121,10 +128,12 @@ public:
     void setSelectedRow (int row);
 
     /** Steps the shown page's list by one row (Up -1, Down +1), as the list
-        reports a selection; without one, Down selects the first row. */
+        reports a selection; without one, Down selects the first row. On the
+        LIBRARY page the library list moves and its program is applied. */
     void stepSelection (int delta);
 
-    /** The preset-bank page is the one shown (the window shows no other). */
+    /** The window has its preset-bank page (made with the window); what the
+        main window's model events ask of it acts on it only while shown. */
     bool hasPresetBankPage = true;
 
     /** What the window was asked to do, one line each (tests read it). */

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "librarian/ManagerKeyStrip.h"
+#include "ui/keyboard/KeyPlayClass.h"
 #include "ui/widgets/WinMovCan.h"
 
 namespace karvex
@@ -12,13 +12,14 @@ class MainComp;
     Down step the list of the page shown, every other key is the main
     window's (MainComp::keyCommand). The window's tool strip reports to the
     main window itself (MainComp::winToolClicked). */
-class LibraryManagerLink : public ManagerKeyStrip::Listener
+class LibraryManagerLink : public KeyPlayListener
 {
 public:
     explicit LibraryManagerLink (MainComp& main) : mainComp (main) {}
 
     bool keyCommand (int sourceId, int keyCode, bool shift, bool alt, bool ctrl, bool command) override;
     void keyPlayMouseDown (int, int) override {}
+    void keyPlayMouseUp (int, int) override {}
     void keyPlayMouseDrag (int, int) override {}
 
     static constexpr int upCode = 30, downCode = 31;
