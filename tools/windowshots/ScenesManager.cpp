@@ -1,6 +1,7 @@
 // Scenes of the library manager window over the plug-in window.
 #include "WindowHarness.h"
 
+#include "librarian/LibClass.h"
 #include "librarian/Lib_Manager_Win.h"
 #include "librarian/Plugin_Bank.h"
 
@@ -67,9 +68,46 @@ void renamePrompt (WindowHarness& h)
     h.settle();
 }
 
+// The LIBRARY page: a default library of twenty programs of the Program Bank,
+// row 3 chosen with the Down key of the window's strip, the pointer on LOAD.
+void libraryPage (WindowHarness& h)
+{
+    auto& page = openManager (h);
+    auto& cancel = *page.setCurrentBox->cancelButton;
+    cancel.mouseDown (pressOn (cancel, 5, 5));
+
+    {
+        juce::MemoryBlock image (libraryStartMarker, 13);
+        const auto& bank = *h.bed.model().programBank;
+
+        for (int i = 0; i < 20; ++i)
+        {
+            const auto program = bank.getProgram (i * 7);
+            image.append (program.data(), (size_t) juce::jmin ((int) program.size(), ZysFile::recordSize));
+        }
+
+        image.append (libraryEndMarker, 13);
+        const auto file = getDefaultLibraryFile();
+        file.getParentDirectory().createDirectory();
+        file.replaceWithData (image.getData(), image.getSize());
+    }
+
+    auto& manager = h.bed.main().managerWindow->getManager();
+    auto& libraryButton = *manager.pageButtons[1];
+    libraryButton.mouseDown (pressOn (libraryButton, 5, 5));
+
+    for (int i = 0; i < 3; ++i)
+        manager.keyStrip->keyPressed (juce::KeyPress (juce::KeyPress::downKey));
+
+    auto& load = manager.libraryPage->getButton (LibClass::loadButton);
+    load.mouseEnter (pressOn (load, 5, 5));
+    h.settle();
+}
+
 const SceneList::Add managerScenes {
     { "manager-set-current", setCurrentBox },
     { "manager-preset-bank", presetBankPage },
     { "manager-rename", renamePrompt },
+    { "manager-library", libraryPage },
 };
 }
