@@ -1,6 +1,8 @@
 // Scenes of the library manager window over the plug-in window.
 #include "WindowHarness.h"
 
+#include "ui/editor/AboutPanel.h"
+
 #include "librarian/LibClass.h"
 #include "librarian/Lib_Manager_Win.h"
 #include "librarian/Plugin_Bank.h"
@@ -29,6 +31,12 @@ Plugin_Bank& openManager (WindowHarness& h)
     h.bed.synth.setEditBuffer (edited);
 
     h.open();
+
+    // The first opening's about panel has gone by the time the user asks for the manager.
+    if (auto& about = h.bed.main().aboutPanel; about != nullptr)
+        about->timerCallback();
+
+    h.settle();
     h.bed.main().openLibraryManager();
     h.settle();
     return *h.bed.main().managerWindow->getManager().presetBankPage;
