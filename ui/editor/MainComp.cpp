@@ -3,6 +3,8 @@
 #include "ui/editor/MainComp.h"
 
 #include "librarian/BankComp.h"
+#include "librarian/FileMan.h"
+#include "librarian/Pesk_Program.h"
 #include "librarian/Lib_Manager_Win.h"
 #include "model/EditorGeometry.h"
 #include "plugin/KarvexAudioProcessor.h"
@@ -11,6 +13,7 @@
 #include "ui/editor/MenuRunner.h"
 #include "ui/editor/OscSelect.h"
 #include "ui/editor/PanelStandIns.h"
+#include "ui/editor/WriteSnd.h"
 #include "ui/keyboard/KeyBrd.h"
 #include "ui/panels/EditorPanel.h"
 #include "ui/widgets/ZysResor.h"

@@ -21,13 +21,15 @@ class AboutPanel;
 class AppBar;
 class BankComp;
 class EditorPanel;
+class FileMan;
 class KarvexAudioProcessor;
 class KeyBrd;
 class Lib_Manager_Win;
 class MidiCntrState;
 class MidiSetupStandIn;
 class OscSelect;
-class WriteDialogStandIn;
+class Pesk_Program;
+class WriteSnd;
 
 /** The window's whole content: it makes and owns every panel, lays them out,
     sizes itself and the editor panel from the settings and stores the
@@ -166,18 +168,12 @@ public:
 
     // Work of other parts of the window (MainCompStandIns.cpp).
     void transmitCurrentProgram();
-    void showEditMenu();
-    void showFileMenu();
-    void showSendMenu();
-    void showModelMenu (juce::Component* target);
-    void showCategoryMenu (int kind, int program);
-    void showProgramSlotMenu (int program);
     void showFactoryRestoreMenu();
     void showBankFileMenu();
     void showTransferMenu();
 
     int activePanelId = 0;
-    std::unique_ptr<WriteDialogStandIn> writeDialog;
+    std::unique_ptr<WriteSnd> writeDialog;
     std::unique_ptr<MidiSetupStandIn> midiSetupPage;
     std::unique_ptr<OscSelect> oscChooser;
     WinMovCan* managerToolStrip = nullptr;
@@ -206,6 +202,44 @@ public:
         retiredPanels.panels.push_back (std::move (panel));
         retiredPanels.triggerAsyncUpdate();
     }
+
+    //==============================================================================
+    // Menus of the bar and the grids, the program clipboard, WRITE (MainCompMenus.cpp)
+
+    /** EDIT first asks for the synthesizer's current program (dump reason 4). */
+    void showEditMenu();
+    void showFileMenu();
+    /** SEND first makes a negative host program 0. */
+    void showSendMenu();
+    void showModelMenu (juce::Component* target);
+
+    /** The category menu at the mouse: kind 'X' sets byte 12 of a program of
+        the working bank, 'Y' the category on the write dialog's display. */
+    void showCategoryMenu (int kind, int program);
+    void showProgramSlotMenu (int program);
+
+    /** The edit buffer into the clipboard, then sent as the current program. */
+    void copyProgram();
+
+    /** The clipboard into the edit buffer or into a slot of the working bank;
+        nothing while the clipboard is empty. */
+    void pasteProgram (bool toBank, int slot);
+
+    /** The write dialog's WRITE: the edit buffer with the dialog's name and
+        category is stored into the target slot of the synthesizer and of the
+        working bank and becomes the current program; then the dialog closes. */
+    void writeProgramToSlot();
+
+    /** The write dialog's display was clicked: rename or category. */
+    void writeDisplayClicked();
+
+    std::unique_ptr<Pesk_Program> programClipboard;
+    bool clipboardFull = false;
+
+    // Until the message box and the window's file chooser land (MainCompStandIns.cpp).
+    void showMessage (const juce::String& text);
+    juce::String lastMessageStandIn;
+    std::unique_ptr<FileMan> fileChooser;
 
 private:
     void deleteChildren();

@@ -11,6 +11,7 @@
 #include "ui/editor/AppBar.h"
 #include "ui/editor/OscSelect.h"
 #include "ui/editor/PanelStandIns.h"
+#include "ui/editor/WriteSnd.h"
 #include "ui/keyboard/KeyBrd.h"
 #include "ui/panels/EditorPanel.h"
 #include "ui/widgets/SkinPictures.h"
@@ -141,9 +142,15 @@ void MainComp::toggleWriteDialog()
     }
 
     writeDialogOpen = true;
-    writeDialog = std::make_unique<WriteDialogStandIn>();
+    writeDialog = std::make_unique<WriteSnd> (processor);
     addChildComponent (*writeDialog);
+    auto& grid = writeDialog->slotGrid;
+    grid.setRowFilter (grid.filterMode, grid.filterCategory);
     setActivePanelId (ActivePanelId::writeDialog);
+    writeDialog->writeDisplay.addChangeListener (this);
+    writeDialog->writeButton.addListener (this);
+    writeDialog->cancelButton.addListener (this);
+    selectCurrentProgram (grid, model.parameterTable.value[ParameterTable::idProgramNumber].get());
     writeDialog->setLayout (getWidth(), getHeight() - 100);
     bringToFront (*writeDialog);
     writeDialog->setVisible (true);
@@ -161,6 +168,10 @@ void MainComp::closeWriteDialog()
 
     writeDialogOpen = false;
     setActivePanelId (ActivePanelId::none);
+
+    if (writeDialog != nullptr)
+        writeDialog->writeDisplay.removeChangeListener (this);
+
     retirePanel (writeDialog);
 
     // Gives the window its content height again.
@@ -413,7 +424,10 @@ bool MainComp::keyCommand (int sourceId, int code, bool /*shift*/, bool /*alt*/,
             if (sourceId == ActivePanelId::bankList)
                 bankListView->grid.moveSelection (delta);
             else if (sourceId == ActivePanelId::writeDialog)
-                { /* the write dialog's grid moves by delta */ }
+            {
+                if (writeDialog != nullptr)
+                    writeDialog->slotGrid.moveSelection (delta);
+            }
             else if (sourceId == ActivePanelId::managerKeys || sourceId == ActivePanelId::presetBankList)
                 moveManagerListSelection (sourceId, delta);
 
@@ -520,6 +534,20 @@ void MainComp::buttonClicked (ZysBut* button, int buttonId)
     }
 
     // While the write dialog is open: its WRITE and CANCEL buttons.
+    if (writeDialogOpen && writeDialog != nullptr)
+    {
+        if (button == &writeDialog->writeButton)
+        {
+            writeProgramToSlot();
+            return;
+        }
+
+        if (button == &writeDialog->cancelButton)
+        {
+            closeWriteDialog();
+            return;
+        }
+    }
 
     if (model.bankListShown && button == &bankListView->okButton)
     {
@@ -606,6 +634,12 @@ void MainComp::changeListenerCallback (juce::ChangeBroadcaster* source)
 
     // While the MIDI setup page is open: its MIDI sync panel's delays.
     // While the write dialog is open: a click on its display.
+    if (writeDialogOpen && writeDialog != nullptr && source == &writeDialog->writeDisplay)
+    {
+        writeDisplayClicked();
+        return;
+    }
+
     if (model.bankListShown && bankListView != nullptr && source == bankListView.get())
     {
         switch (bankListView->changeCode)

@@ -63,28 +63,8 @@ void MainComp::transmitCurrentProgram()
         model.ports->sendSysEx (model.makeCurrentProgramDump (model.parameterTable.getProgramBlock()));
 }
 
-void MainComp::showEditMenu()
-{
-    showStandInMenu (appBar->menuButtons[appBar->editButtonIndex], "EDIT", *this);
-}
+void MainComp::showMessage (const juce::String& text)   { lastMessageStandIn = text; }
 
-void MainComp::showFileMenu()
-{
-    showStandInMenu (appBar->menuButtons[appBar->fileButtonIndex], "FILE", *this);
-}
-
-void MainComp::showSendMenu()
-{
-    showStandInMenu (appBar->menuButtons[appBar->sendButtonIndex], "SEND", *this);
-}
-
-void MainComp::showModelMenu (juce::Component* target)
-{
-    showStandInMenu (target, "MODEL", *this);
-}
-
-void MainComp::showCategoryMenu (int, int)          { showStandInMenu (nullptr, "CATEGORY", *this); }
-void MainComp::showProgramSlotMenu (int)            { showStandInMenu (nullptr, "PROGRAM", *this); }
 void MainComp::showFactoryRestoreMenu()             { showStandInMenu (nullptr, "FACTORY", *this); }
 void MainComp::showBankFileMenu()                   { showStandInMenu (nullptr, "BANK FILE", *this); }
 void MainComp::showTransferMenu()                   { showStandInMenu (nullptr, "TRANSFER", *this); }

@@ -25,15 +25,6 @@ public:
     const juce::String name;
 };
 
-/** The write dialog's stand-in: it takes the size the window gives it. */
-class WriteDialogStandIn : public PanelStandIn
-{
-public:
-    WriteDialogStandIn() : PanelStandIn ("Write to Vespiral") {}
-
-    void setLayout (int width, int height)   { setBounds (0, 100, width, height); }
-};
-
 /** The MIDI setup page's stand-in, with the port state the window keeps on it. */
 class MidiSetupStandIn : public PanelStandIn
 {
