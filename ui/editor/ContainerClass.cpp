@@ -9,6 +9,7 @@ namespace
 {
     constexpr int indexDigits = 4;
     constexpr int shownDigits = 3;
+    constexpr int bankLabelWidth = 200, bankLabelGap = 8;
     const char* const bankNames[] = { "FACTORY 001-100", "FACTORY 101-200", "USER 201-300" };
 
     void setUpField (juce::TextEditor& field)
@@ -319,10 +320,13 @@ void ContainerClass::paint (juce::Graphics& g)
     const bool byNumberNow = searchMode == byNumber;
     const auto regular = [] (float h) { return juce::Font ("Arial", h, juce::Font::plain); };
 
+    // In name search the bank labels stand left of the names, and the prompt
+    // left of them.
+    const int promptRight = byNumberNow ? numberField.getX() - 20 : nameField.getX() - bankLabelGap - bankLabelWidth - 10;
     g.setColour (juce::Colour (0xccffffff));
     g.setFont (regular (18.0f));
     g.drawText (byNumberNow ? "Type the Program Number: " : "Find Program by name: ",
-                numberField.getX() - 320, numberField.getY(), 300, 30, juce::Justification::centredRight, false);
+                promptRight - 300, numberField.getY(), 300, 30, juce::Justification::centredRight, false);
 
     const int pitch = nameField.getHeight() + 2;
     const auto nameBox = nameField.getBounds();
@@ -360,9 +364,9 @@ void ContainerClass::paint (juce::Graphics& g)
                 g.drawText (withoutIndex (match), nameBox.getX() + 4, y, 300, pitch, juce::Justification::centredLeft, false);
 
             const bool selected = i == selectedMatch;
-            g.setFont (selected ? juce::Font ("Arial", 24.0f, juce::Font::bold) : regular (24.0f));
+            g.setFont (selected ? juce::Font ("Arial", 16.0f, juce::Font::bold) : regular (16.0f));
             g.setColour (selected ? juce::Colours::white : listColour);
-            g.drawText (bankLabel (program), nameBox.getX() - 76 - 240, y, 80 + 240, pitch,
+            g.drawText (bankLabel (program), nameBox.getX() - bankLabelGap - bankLabelWidth, y, bankLabelWidth, pitch,
                         juce::Justification::centredRight, false);
         }
 
