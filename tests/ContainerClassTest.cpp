@@ -201,3 +201,24 @@ TEST_F (ContainerClassTest, ShiftKeysGoToComputerKeyPlayingOnlyWhileItIsOn)
     EXPECT_EQ (releases, 1);
 }
 } // namespace
+
+namespace
+{
+// A finder the window holds goes when it asks to be closed.
+TEST (ProgramFinderInTheWindowTest, EscHidesAndDeletesIt)
+{
+    EditorTestBed bed;
+    bed.openEditor();
+    auto& main = bed.main();
+    main.programFinder = std::make_unique<ContainerClass> (bed.processor.get(), true);
+    main.addAndMakeVisible (*main.programFinder);
+    main.programFinder->addChangeListener (&main);
+    main.programFinder->startNameSearch();
+
+    juce::Component::SafePointer<juce::Component> finder (main.programFinder.get());
+    EXPECT_TRUE (main.programFinder->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)));
+    bed.drain();
+    EXPECT_EQ (main.programFinder, nullptr);
+    EXPECT_EQ (finder, nullptr);
+}
+} // namespace

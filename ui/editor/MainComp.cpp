@@ -10,6 +10,7 @@
 #include "plugin/KarvexAudioProcessor.h"
 #include "ui/editor/AboutPanel.h"
 #include "ui/editor/AppBar.h"
+#include "ui/editor/ContainerClass.h"
 #include "ui/editor/MenuRunner.h"
 #include "ui/editor/OscSelect.h"
 #include "ui/editor/PanelStandIns.h"
@@ -285,6 +286,7 @@ void MainComp::deleteChildren()
         aboutPanel->exitModalState (0);
 
     oscChooser.reset();
+    programFinder.reset();
     writeDialog.reset();
     midiSetupPage.reset();
     retiredPanels.panels.clear();

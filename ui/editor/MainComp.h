@@ -20,6 +20,7 @@ namespace karvex
 class AboutPanel;
 class AppBar;
 class BankComp;
+class ContainerClass;
 class EditorPanel;
 class FileMan;
 class KarvexAudioProcessor;
@@ -235,6 +236,12 @@ public:
 
     std::unique_ptr<Pesk_Program> programClipboard;
     bool clipboardFull = false;
+
+    /** The program finder's place: nothing in the window opens one, but a
+        finder put here with the window listening is hidden and deleted when
+        it asks to be closed. */
+    std::unique_ptr<ContainerClass> programFinder;
+    void closeProgramFinder();
 
     // Until the message box and the window's file chooser land (MainCompStandIns.cpp).
     void showMessage (const juce::String& text);

@@ -9,6 +9,7 @@
 #include "librarian/Pesk_Program.h"
 #include "plugin/KarvexAudioProcessor.h"
 #include "ui/editor/AppBar.h"
+#include "ui/editor/ContainerClass.h"
 #include "ui/editor/MenuRunner.h"
 #include "ui/editor/WriteSnd.h"
 
@@ -346,6 +347,16 @@ void MainComp::pasteProgram (bool toBank, int slot)
 
     auto copy = programClipboard->getProgramBlock();
     model.storeReceivedProgram (toBank, slot, copy);
+}
+
+//==============================================================================
+void MainComp::closeProgramFinder()
+{
+    if (programFinder == nullptr)
+        return;
+
+    programFinder->removeChangeListener (this);
+    retirePanel (programFinder);
 }
 
 //==============================================================================

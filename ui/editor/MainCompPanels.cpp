@@ -9,6 +9,7 @@
 #include "ui/editor/AboutPanel.h"
 #include "ui/editor/ActivePanelId.h"
 #include "ui/editor/AppBar.h"
+#include "ui/editor/ContainerClass.h"
 #include "ui/editor/OscSelect.h"
 #include "ui/editor/PanelStandIns.h"
 #include "ui/editor/WriteSnd.h"
@@ -668,6 +669,10 @@ void MainComp::changeListenerCallback (juce::ChangeBroadcaster* source)
 
     if (oscChooserOpen && oscChooser != nullptr && source == oscChooser.get())
         closeOscSelect();
+
+    // The program finder asks to be closed.
+    if (programFinder != nullptr && source == programFinder.get())
+        closeProgramFinder();
 }
 
 //==============================================================================
