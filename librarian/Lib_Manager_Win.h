@@ -1,29 +1,142 @@
 #pragma once
 
+#include "librarian/LibBut.h"
+#include "librarian/ManagerKeyStrip.h"
+#include "ui/widgets/WinMovCan.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace karvex
 {
 
-/** The library manager window, made at its first use and kept until the main
-    window closes. For now it has the preset-bank page's two entry points the
-    main window calls, and notes each call. */
-class Lib_Manager_Win
+class KarvexAudioProcessor;
+class Plugin_Bank;
+class LibraryManagerLink;
+
+/** What the manager's content needs of the window that holds it: its place
+    on the screen, to move it by the title strip. */
+class ManagerWindowOwner
 {
 public:
-    Lib_Manager_Win() = default;
+    virtual ~ManagerWindowOwner() = default;
+    virtual juce::Rectangle<int> getWindowBounds() const = 0;
+    virtual void setWindowBounds (juce::Rectangle<int> bounds) = 0;
+};
 
-    /** Asks whether the received program becomes the preset bank's current entry. */
-    void showSetCurrentBox()          { calls.add ("showSetCurrentBox"); }
+/** The content of the library manager window: its own dark title strip with
+    "Vespiral : " and the page title, a close icon, the page buttons and one
+    page at a time. It only builds its pages, switches between them, lets the
+    user drag the window by the strip and reports "close" through the close
+    icon's listeners (the main window hides it). */
+class Lib_Manager_Comp : public juce::Component,
+                         public LibButListener,
+                         public ManagerKeyStrip::Listener,
+                         public juce::ChangeBroadcaster
+{
+public:
+    explicit Lib_Manager_Comp (KarvexAudioProcessor* processor);
+    ~Lib_Manager_Comp() override;
 
-    /** Selects an entry of the preset list. */
-    void setSelectedRow (int row)     { calls.add ("setSelectedRow " + juce::String (row)); }
+    static constexpr int presetBankButtonId = 1218, libraryButtonId = 1217, doneId = 1201;
+    static constexpr int keySourceId = 110;
+    static constexpr int escapeCode = 27;
 
-    bool hasPresetBankPage = true;
-    juce::StringArray calls;
+    void showPresetBankPage();
+
+    /** The library page is not part of the window yet: the LIBRARY button is
+        hidden and this does nothing. */
+    void showLibraryPage();
+
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+    void mouseMove (const juce::MouseEvent& e) override;
+    void mouseDown (const juce::MouseEvent& e) override;
+    void mouseDrag (const juce::MouseEvent& e) override;
+
+    /** Moves the owning window by the distance from the grab point to the
+        drag point. */
+    void moveWindow();
+
+    /** Reports the close zone to the close icon's listeners. */
+    void requestClose();
+
+    void libButClicked (LibBut* button, int id) override;
+    void libButEntered (LibBut* button, int id) override;
+    void libButExited (LibBut* button, int id) override;
+
+    bool keyCommand (int sourceId, int keyCode, bool shift, bool alt, bool ctrl, bool command) override;
+    void keyPlayMouseDown (int x, int y) override;
+    void keyPlayMouseDrag (int x, int y) override;
+
+    KarvexAudioProcessor* const processor;
+    juce::String pageTitle;
+    bool moving = false;
+    juce::Point<int> dragPoint, grabPoint;
+    ManagerWindowOwner* ownerWindow = nullptr;
+
+    juce::OwnedArray<LibBut> pageButtons;
+    std::unique_ptr<WinMovCan> windowTools;
+    std::unique_ptr<Plugin_Bank> presetBankPage;
+    std::unique_ptr<ManagerKeyStrip> keyStrip;
+    std::unique_ptr<juce::Label> helpLabel;
 
 private:
-    JUCE_DECLARE_NON_COPYABLE (Lib_Manager_Win)
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Lib_Manager_Comp)
+};
+
+/** The library manager window: a top-level window without a system title bar
+    or buttons, holding Lib_Manager_Comp. The main window makes it at its
+    first opening, hides and shows it, and deletes it first when it closes. */
+class Lib_Manager_Win : public juce::DocumentWindow,
+                        public ManagerWindowOwner
+{
+public:
+    /** onDesktop false keeps the window off the desktop (tests without a
+        window manager). */
+    explicit Lib_Manager_Win (KarvexAudioProcessor* processor, bool onDesktop = true);
+    ~Lib_Manager_Win() override;
+
+    Lib_Manager_Comp& getManager() noexcept     { return *manager; }
+
+    /** Centres the window with that size where there is a display; without
+        one the window keeps its place. */
+    void centreOnDisplay (int width, int height);
+
+    void paint (juce::Graphics&) override {}
+    void resized() override {}
+
+    /** No frame: the content fills the window, which takes the content's size. */
+    juce::BorderSize<int> getBorderThickness() override    { return {}; }
+
+    juce::Rectangle<int> getWindowBounds() const override      { return getBounds(); }
+    void setWindowBounds (juce::Rectangle<int> b) override     { setBounds (b); }
+
+    //==============================================================================
+    // What the main window's model events ask of the preset-bank page.
+
+    /** Opens the page's SET CURRENT box. */
+    void showSetCurrentBox();
+
+    /** Selects an entry of the page's preset list without notifying. */
+    void setSelectedRow (int row);
+
+    /** Steps the shown page's list by one row (Up -1, Down +1), as the list
+        reports a selection; without one, Down selects the first row. */
+    void stepSelection (int delta);
+
+    /** The preset-bank page is the one shown (the window shows no other). */
+    bool hasPresetBankPage = true;
+
+    /** What the window was asked to do, one line each (tests read it). */
+    juce::StringArray calls;
+
+    /** The main window's listener of the close icon and the key strip. */
+    std::unique_ptr<LibraryManagerLink> mainLink;
+
+private:
+    Lib_Manager_Comp* manager = nullptr;   // owned as the window's content
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Lib_Manager_Win)
 };
 
 } // namespace karvex

@@ -115,7 +115,8 @@ public:
     void handleSysEx (juce::MemoryBlock message);
 
     /** A numbered program dump (0x4C, exactly 376 bytes): during a bank
-        receive it goes to its own slot and the next program is requested;
+        receive it goes to its own slot and the next program is requested, up
+        to the receive's last program, after which the receive ends;
         otherwise it goes to the current program's slot and the edit buffer.
         A dump numbered past the bank's 300 programs is dropped in a bank
         receive. */
@@ -379,6 +380,46 @@ public:
     float keyboardScale = 1.0f;
     juce::Image backgroundTile;
     int backgroundTileVariant = -1;
+
+    // The host's view of the parameters: set wherever the edit buffer is
+    // replaced as a whole, so that the processor tells the host that every
+    // value may have changed (it reads them all again).
+    std::atomic<bool> hostValuesStale { false };
+
+    /** Marks the host's values stale. Any thread, the audio thread included:
+        never waits, posts or allocates; the processor looks a few times a
+        second. */
+    void markHostValuesStale() noexcept   { hostValuesStale.store (true); }
+
+    /** A program from the synthesizer (or the editor) replaced the edit
+        buffer: marks the host's values stale and wakes the processor on the
+        message thread. Not for the audio thread. */
+    void editBufferReceived();
+    //==============================================================================
+    // Bank transfers (MidiCntrStateTransfers.cpp)
+
+    /** Starts the receive of programs first to last into the working bank:
+        the flags set and program first asked for. The model ends the receive
+        itself after program last (BankChanged, BankReceiveDone, the flags
+        cleared), window or no window. */
+    void startBankReceive (int first, int last);
+
+    /** Ends a receive early (CANCEL, or a new window): the flags cleared, and
+        the answer to the request still outstanding is dropped when it comes,
+        so that it overwrites no program. */
+    void endBankReceive();
+
+    /** Whether a numbered dump is the late answer of an ended receive (it is
+        forgotten once seen). MIDI input thread. */
+    bool takeDroppedAnswer (int number);
+
+    RelaxedCell<int> transferCode { -1 };       // the running transfer's code, -1 when none
+    RelaxedCell<int> transmitCode { 0 };
+    RelaxedCell<int> transmitStep { 0 };
+    RelaxedCell<int> receiveLastProgram { Bank_Program::programCount - 1 };
+    RelaxedCell<int> awaitedProgram { -1 };     // asked for during a receive, not yet come
+    RelaxedCell<int> droppedProgram { -1 };     // the late answer to drop
+    juce::CriticalSection receiveLock;          // orders a receive's steps against its end
 
 private:
     void initialise();

@@ -261,6 +261,7 @@ void MidiCntrState::handleSysEx (juce::MemoryBlock m)
 
             const auto record = unpackProgramDump (m);
             parameterTable.decodeProgram (record);
+            editBufferReceived();
             postEvent (EventCode::make (EventCode::ProgramLoaded, (juce::uint32) dumpReason.get()));
             return;
         }
@@ -315,6 +316,11 @@ void MidiCntrState::receiveProgramDump (const juce::MemoryBlock& m)
     auto record = unpackProgramDump (m);
     const int number = byteAt (m, dumpNumberPosition) + byteAt (m, dumpNumberPosition + 1) * 128;
 
+    // The answer to a request still outstanding when a receive ended would
+    // otherwise land in the current program's slot and the edit buffer.
+    if (takeDroppedAnswer (number))
+        return;
+
     if (dumpsToBank)
     {
         // The bank has no slot past its 300 programs. Such a dump is dropped
@@ -329,14 +335,43 @@ void MidiCntrState::receiveProgramDump (const juce::MemoryBlock& m)
         {
             postEvent (EventCode::make (EventCode::ProgramReceived, (juce::uint32) number));
 
-            if (number >= Bank_Program::programCount - 1)
+            // The next request is decided under the receive's lock, so that
+            // an end coming in between knows which answer is outstanding.
+            int next = -1;
+            {
+                const juce::ScopedLock sl (receiveLock);
+
+                // Ended while this dump was on its way: it came in time, and
+                // there is no later answer to drop.
+                if (! bankTransferRunning)
+                {
+                    if (droppedProgram.get() == number)
+                        droppedProgram = -1;
+                    return;
+                }
+
+                if (number >= receiveLastProgram.get())
+                {
+                    awaitedProgram = -1;
+                    dumpsToBank = false;
+                    bankTransferRunning = false;
+                    receiveLastProgram = Bank_Program::programCount - 1;
+                }
+                else
+                {
+                    next = number + 1;
+                    awaitedProgram = next;
+                }
+            }
+
+            if (next < 0)
             {
                 postEvent (EventCode::make (EventCode::BankChanged));
                 postEvent (EventCode::make (EventCode::BankReceiveDone));
             }
             else
             {
-                sendSysExRequest (SysExFunction::ProgramDumpRequest, number + 1);
+                sendSysExRequest (SysExFunction::ProgramDumpRequest, next);
             }
         }
         return;
@@ -353,6 +388,7 @@ void MidiCntrState::receiveProgramDump (const juce::MemoryBlock& m)
     }
 
     parameterTable.decodeProgram (record);
+    editBufferReceived();
     postEvent (EventCode::make (EventCode::ProgramLoaded, 0));
 }
 
@@ -402,6 +438,7 @@ void MidiCntrState::storeReceivedProgram (bool toBank, int slot, juce::MemoryBlo
     else
     {
         parameterTable.decodeProgram (record);
+        editBufferReceived();
     }
 
     postEvent (EventCode::make (EventCode::ProgramLoaded, 0));

@@ -15,7 +15,7 @@ namespace
 {
 juce::File corpusFolder (const char* fuzzer)
 {
-    return juce::File (__FILE__).getSiblingFile ("corpus").getChildFile (fuzzer);
+    return juce::File (KARVEX_TESTS_DIR).getChildFile ("corpus").getChildFile (fuzzer);
 }
 
 using Target = std::function<karvex::fuzz::Verdict (const std::uint8_t*, size_t)>;

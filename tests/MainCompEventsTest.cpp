@@ -204,7 +204,7 @@ TEST_F (MainCompEventsTest, ManagerEventsNeedTheManagerWindow)
     auto& main = bed.main();
     EXPECT_EQ (handle ({ 0x50000000, 0x40000001 }).size(), 29) << "sections only: no manager window";
 
-    main.managerWindow = std::make_unique<Lib_Manager_Win>();
+    main.managerWindow = std::make_unique<Lib_Manager_Win> (bed.processor.get(), false);
     bed.model().currentHostProgram = -1;
     EXPECT_EQ (handle ({ 0x50000000 }), lines ({ "manager: setSelectedRow 0" }));
     EXPECT_EQ (bed.model().currentHostProgram.get(), 0);

@@ -10,6 +10,7 @@
 #include "support/ScriptedFileDialogs.h"
 #include "support/TempFolderTest.h"
 #include "ui/editor/AppBar.h"
+#include "ui/editor/MsgCont.h"
 #include "ui/editor/WriteSnd.h"
 
 using namespace karvex;
@@ -52,7 +53,16 @@ protected:
     juce::String editName()           { return bed.model().parameterTable.getProgramName(); }
     juce::MemoryBlock editBuffer()    { return bed.model().parameterTable.getProgramBlock(); }
     std::vector<juce::uint8> slot (int p)   { return bed.model().workingBank->getProgram (p); }
-    juce::String message()            { return main().lastMessageStandIn; }
+    juce::String message()
+    {
+        return main().messageBox != nullptr ? main().messageBox->messageLabel->getText() : juce::String();
+    }
+
+    void dismissMessage()
+    {
+        if (main().messageBox != nullptr)
+            main().msgButtonClicked (main().messageBox->messageKind, MsgCont::okButtonId);
+    }
 
     juce::MemoryBlock synthEditBuffer()
     {
@@ -193,7 +203,7 @@ TEST_F (MainCompMenusTest, TheModelMenuChangesTheModelOnlyWhenAnotherIsChosen)
 
     for (const auto& c : cases)
     {
-        main().lastMessageStandIn.clear();
+        dismissMessage();
         const int before = bed.model().getSettingByte (SettingsBlock::modelVariantByte);
         choose (c.answer, [&] { main().showModelMenu (nullptr); });
         SCOPED_TRACE (c.answer);

@@ -14,7 +14,7 @@ namespace
 {
 juce::File corpusFolder()
 {
-    return juce::File (__FILE__).getParentDirectory().getChildFile ("corpus/midi_input");
+    return juce::File (KARVEX_TESTS_DIR).getChildFile ("corpus/midi_input");
 }
 
 class ReceiveCorpus : public MidiTestBed

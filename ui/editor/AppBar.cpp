@@ -74,7 +74,7 @@ void AppSetBarBut::mouseUp (const juce::MouseEvent&)
 AppBar::AppBar (int /*height*/, KarvexAudioProcessor* owner)
     : processor (owner),
       display (owner, true),
-      sectionPanel (owner, 0)
+      sectionPanel (owner, 0, this)
 {
     addAndMakeVisible (presetManagerButton);
     presetManagerButton.setTooltip ("Preset Manager  ( F5 )");
@@ -92,7 +92,9 @@ AppBar::AppBar (int /*height*/, KarvexAudioProcessor* owner)
     }
 
     // The section-0 panel at its unscaled place, scale 1.
-    sectionPanel.setBounds (280, 24, 560, 84);
+    sectionPanel.setUnscaledBounds (280, 24, 560, 84);
+    sectionPanel.setScale (1.0f);
+    sectionPanel.shown = true;
     addAndMakeVisible (sectionPanel);
 
     for (const auto& spec : menuSpecs)

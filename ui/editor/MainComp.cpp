@@ -14,6 +14,8 @@
 #include "ui/editor/MenuRunner.h"
 #include "ui/editor/OscSelect.h"
 #include "ui/editor/PanelStandIns.h"
+#include "ui/editor/MsgCont.h"
+#include "ui/editor/ProgBar.h"
 #include "ui/editor/WriteSnd.h"
 #include "ui/keyboard/KeyBrd.h"
 #include "ui/panels/EditorPanel.h"
@@ -58,10 +60,11 @@ void MainComp::initialise()
     skin.loadEditorImages();
     skin.loadDisplayImage();
 
-    // A transfer of a closed window does not go on into the new one.
-    model.dumpsToBank = false;
-    model.bankTransferRunning = false;
+    // A transfer of a closed window does not go on into the new one, and
+    // the answer it still waits for overwrites nothing.
+    model.endBankReceive();
     model.bankTransmitRunning = false;
+    model.transferCode = -1;
 
     bankListView = std::make_unique<BankComp> (processor);
     addChildComponent (*bankListView);
@@ -141,6 +144,9 @@ void MainComp::layoutChildren()
 
     if (aboutPanel != nullptr && aboutPanel->isVisible())
         aboutPanel->fitToParent (w, h);
+
+    // The boxes stay in front of the panels just brought forward (MainCompTransfers.cpp)
+    keepBoxesInFront();
 }
 
 void MainComp::resized()
@@ -279,7 +285,6 @@ void MainComp::deleteChildren()
     managerWindow.reset();
     managerToolStrip = nullptr;
     managerWindowTools.reset();
-    managerStripStandIn.reset();
 
     // The panels over the window go before what they cover.
     if (aboutPanel != nullptr && aboutPanel->isCurrentlyModal (false))
@@ -292,6 +297,16 @@ void MainComp::deleteChildren()
     retiredPanels.panels.clear();
 
     model.removeStateListener (this);
+
+    // The boxes leave their modal state with the window; a transfer's flags
+    // stay for the next window to clear.
+    stopTimer();
+    if (progressBox != nullptr)
+        progressBox->exitModalState (0);
+    if (messageBox != nullptr)
+        messageBox->exitModalState (0);
+    progressBox.reset();
+    messageBox.reset();
 
     bankListView.reset();
     editorPanel.reset();

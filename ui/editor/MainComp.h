@@ -5,6 +5,7 @@
 #include "ui/editor/Timer_Listener.h"
 #include "ui/editor/WindowToolActions.h"
 #include "ui/widgets/WinMovCan.h"
+#include "ui/editor/MsgCont.h"
 #include "ui/widgets/ZysBut.h"
 #include "ui/widgets/ZysGrid.h"
 
@@ -30,6 +31,7 @@ class MidiCntrState;
 class MidiSetupStandIn;
 class OscSelect;
 class Pesk_Program;
+class ProgBar;
 class WriteSnd;
 
 /** The window's whole content: it makes and owns every panel, lays them out,
@@ -46,7 +48,8 @@ class MainComp : public juce::AudioProcessorEditor,
                  public GridListener,
                  public juce::AsyncUpdater,
                  public winToolListener,
-                 public Timer_Listener
+                 public Timer_Listener,
+                 public msgListener
 {
 public:
     explicit MainComp (KarvexAudioProcessor& processor);
@@ -104,7 +107,6 @@ public:
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
     void buttonClicked (ZysBut* button, int buttonId) override;
     void gridChanged (ZysGrid* grid) override;
-    void timerCallback() override {}
 
     static constexpr int aboutPanelMs = 2500;
 
@@ -167,19 +169,12 @@ public:
     // Up and Down for the manager window's lists.
     void moveManagerListSelection (int sourceId, int delta);
 
-    // Work of other parts of the window (MainCompStandIns.cpp).
-    void transmitCurrentProgram();
-    void showFactoryRestoreMenu();
-    void showBankFileMenu();
-    void showTransferMenu();
-
-    int activePanelId = 0;
+    // Panels over the window.
     std::unique_ptr<WriteSnd> writeDialog;
     std::unique_ptr<MidiSetupStandIn> midiSetupPage;
     std::unique_ptr<OscSelect> oscChooser;
     WinMovCan* managerToolStrip = nullptr;
     std::unique_ptr<WindowToolActions> managerWindowTools;
-    std::unique_ptr<WinMovCan> managerStripStandIn;
 
     /** Closed panels are deleted on the next turn of the message loop: a
         panel may be closed from inside its own click or change message. */
@@ -203,6 +198,56 @@ public:
         retiredPanels.panels.push_back (std::move (panel));
         retiredPanels.triggerAsyncUpdate();
     }
+
+    // Library manager window (librarian/LibraryManagerLink.cpp): F5 and the
+    // application bar's preset-manager button open it through here.
+    void openLibraryManager();
+
+    //==============================================================================
+    // Transfers, the progress and message boxes (MainCompTransfers.cpp)
+
+    /** Sends the edit buffer as it comes out of encoding and decoding. */
+    void transmitCurrentProgram();
+
+    /** 100-102 transmit bank 0-2, 103 all programs, 1000-1002 receive bank
+        0-2, 1003 all banks; any other code does nothing. */
+    void startBankTransfer (int code);
+    void startTransmitTimer (int code);
+    void timerCallback() override;
+    void stopBankTransfer();
+
+    /** Slots 100k to 100k + 99 of the working bank from the running model's
+        factory image; nothing is sent, nothing posted. */
+    void restoreFactoryBank (int k);
+
+    void showMessage (const juce::String& text);
+    void msgButtonClicked (int messageKind, int buttonId) override;
+
+    /** The progress and message boxes in front of every panel. */
+    void keepBoxesInFront();
+
+    /** A received program's step in the progress box. */
+    void showReceivedProgram (int number);
+
+    /** The transfer's buttons: the progress box's CANCEL, the bank view's
+        hidden OK. True when the button was one of them. */
+    bool transferButtonClicked (ZysBut* button);
+
+    /** The bank view's change codes (890, 891, 201, 206) while it is shown.
+        True when the source was the view. */
+    bool bankViewChanged (juce::ChangeBroadcaster* source);
+
+    // The bank view's menus (MainCompFiles.cpp)
+    void showTransferMenu();
+    void showFactoryRestoreMenu();
+    void showBankFileMenu();
+
+    static constexpr int noPanel = 0;
+    std::unique_ptr<ProgBar> progressBox;
+    std::unique_ptr<MsgCont> messageBox;
+    std::unique_ptr<FileMan> fileChooser;
+    int activePanelId = noPanel;
+    int receiveFirstProgram = 0;
 
     //==============================================================================
     // Menus of the bar and the grids, the program clipboard, WRITE (MainCompMenus.cpp)
@@ -243,10 +288,6 @@ public:
     std::unique_ptr<ContainerClass> programFinder;
     void closeProgramFinder();
 
-    // Until the message box and the window's file chooser land (MainCompStandIns.cpp).
-    void showMessage (const juce::String& text);
-    juce::String lastMessageStandIn;
-    std::unique_ptr<FileMan> fileChooser;
 
 private:
     void deleteChildren();

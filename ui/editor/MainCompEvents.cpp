@@ -151,8 +151,16 @@ void MainComp::handleStateEvent (EventCode::Code c)
             showOscSelect (int (c & 0xFF));
             break;
 
-        // The transfers' progress box handles BankReceiveDone and
-        // ProgramReceived while a transfer runs; without one they change nothing.
+        // The transfers' progress box; without one they change nothing.
+        case EventCode::ProgramReceived:
+            showReceivedProgram (int (EventCode::payloadOf (c)));
+            break;
+
+        case EventCode::BankReceiveDone:
+            if (progressBox != nullptr)
+                stopBankTransfer();
+            break;
+
         default:
             break;
     }

@@ -550,13 +550,8 @@ void MainComp::buttonClicked (ZysBut* button, int buttonId)
         }
     }
 
-    if (model.bankListShown && button == &bankListView->okButton)
-    {
-        toggleBankList();
-        return;
-    }
-
-    // While a transfer runs: the progress box's CANCEL.
+    // The progress box's CANCEL and the bank view's OK (MainCompTransfers.cpp).
+    transferButtonClicked (button);
 }
 
 void MainComp::gridChanged (ZysGrid* grid)
@@ -641,18 +636,9 @@ void MainComp::changeListenerCallback (juce::ChangeBroadcaster* source)
         return;
     }
 
-    if (model.bankListShown && bankListView != nullptr && source == bankListView.get())
-    {
-        switch (bankListView->changeCode)
-        {
-            case 201: showFactoryRestoreMenu(); break;
-            case 206: model.useLoadedData = ! model.useLoadedData; break;
-            case 890: showBankFileMenu(); break;
-            case 891: showTransferMenu(); break;
-            default: break;
-        }
+    // The bank view's menu buttons (MainCompTransfers.cpp).
+    if (bankViewChanged (source))
         return;
-    }
 
     if (keyboardPanel != nullptr && source == keyboardPanel.get())
     {

@@ -61,6 +61,11 @@ GroupClass::GroupClass (KarvexAudioProcessor* p, int section, juce::Component* o
     if (sectionId == 0)
     {
         // The zone strip joins section 0 here, placed at (126, 52, 269, 28).
+        zoneStrip = std::make_unique<ZoneKeyClass>();
+        addAndMakeVisible (*zoneStrip);
+        zoneStrip->addChangeListener (this);
+        zoneStrip->setBounds (126, 52, 269, 28);
+
         volumeControl = std::make_unique<ZySOtherCont> (processor, this);
         panControl = std::make_unique<ZySOtherCont> (processor, this);
         volumeControl->setup (ParameterTable::idVolume, sectionId, volumeX);
@@ -77,6 +82,10 @@ GroupClass::GroupClass (KarvexAudioProcessor* p, int section, juce::Component* o
     {
         // The envelope display joins the EG sections here, at (310, 34, 314, 76).
         envelopeFrame = SkinPictures::load (SkinPicture::envelopeFrame);
+        envelopeDisplay = std::make_unique<Envel> (sectionId);
+        envelopeDisplay->setBounds (310, 34, 314, 76);
+        addAndMakeVisible (*envelopeDisplay);
+        envelopeDisplay->addChangeListener (this);
     }
 
     // The controls whose changes the section follows.
@@ -106,6 +115,13 @@ GroupClass::~GroupClass()
     for (auto* other : { volumeControl.get(), panControl.get() })
         if (other != nullptr)
             other->removeChangeListener (this);
+
+    // Envelope display and zone strip.
+    if (envelopeDisplay != nullptr)
+        envelopeDisplay->removeChangeListener (this);
+
+    if (zoneStrip != nullptr)
+        zoneStrip->removeChangeListener (this);
 }
 
 bool GroupClass::isEgSection() const noexcept
@@ -144,6 +160,11 @@ void GroupClass::setScale (float s)
         control->setScale (s);
 
     // The envelope display takes scale s at (310, 34, 314, 76) times s here.
+    if (envelopeDisplay != nullptr)
+    {
+        envelopeDisplay->setScale (s);
+        envelopeDisplay->setBounds (t (310.0f * s), t (34.0f * s), t (314.0f * s), t (76.0f * s));
+    }
 
     for (auto* other : { volumeControl.get(), panControl.get() })
         if (other != nullptr)
@@ -201,6 +222,21 @@ void GroupClass::parameterChanged (int id)
 {
     // The envelope display follows its section's four envelope ids here, and
     // the zone strip follows the split key (15) in section 0.
+    if (const auto* envelope = envelopeIdsOf (sectionId); envelope != nullptr && envelopeDisplay != nullptr)
+    {
+        for (int stage = 0; stage < 4; ++stage)
+            if (envelope[stage] == id)
+            {
+                envelopeDisplay->setStage (stage, processor->model.parameterTable.value[(size_t) id].get());
+                return;
+            }
+    }
+
+    if (id == idSplitKey && zoneStrip != nullptr)
+    {
+        zoneStrip->setSplitKey (processor->model.parameterTable.value[(size_t) id].get());
+        return;
+    }
 
     if (id == idLastStep)
     {
@@ -224,6 +260,10 @@ void GroupClass::refreshAllControls()
 
     // The envelope display takes the four envelope values and the zone strip
     // the split key here.
+    refreshEnvelopeDisplay();
+
+    if (zoneStrip != nullptr)
+        zoneStrip->setSplitKey (processor->model.parameterTable.value[(size_t) idSplitKey].get());
 
     repaintWithControls();
 }
@@ -272,6 +312,15 @@ void GroupClass::changeListenerCallback (juce::ChangeBroadcaster* source)
         return;
 
     // The envelope display's magnify request (its code 100) comes in here too.
+    if (envelopeDisplay != nullptr && source == envelopeDisplay.get())
+    {
+        if (envelopeDisplay->changeCode == magnifyRequest)
+            sendChangeMessage();
+        else if (envelopeDisplay->changeCode == envelopeValuesChanged)
+            envelopeChanged (*envelopeDisplay);
+
+        return;
+    }
 
     for (auto* control : controls)
         if (control == source)
@@ -290,6 +339,55 @@ void GroupClass::mouseDown (const juce::MouseEvent& e)
 
     if (e.mods.isRightButtonDown() || processor->model.minEditScale > sectionScale)
         sendChangeMessage();
+}
+
+//==============================================================================
+// Envelope display.
+void GroupClass::refreshEnvelopeDisplay()
+{
+    const auto* envelope = envelopeIdsOf (sectionId);
+
+    if (envelope == nullptr || envelopeDisplay == nullptr)
+        return;
+
+    const auto& table = processor->model.parameterTable;
+    const auto v = [&] (int stage) { return table.value[(size_t) envelope[stage]].get(); };
+    envelopeDisplay->setEnvelope (v (0) / 2, v (1) / 2, v (2), v (3) / 2);
+}
+
+void GroupClass::envelopeChanged (Envel& display)
+{
+    const auto* envelope = envelopeIdsOf (sectionId);
+
+    if (envelope == nullptr)
+        return;
+
+    const auto& table = processor->model.parameterTable;
+
+    for (int stage = 0; stage < 4; ++stage)
+    {
+        const int id = envelope[stage];
+        auto* control = getControlFor (id);
+
+        if (control == nullptr)
+            continue;
+
+        const bool halved = stage != Envel::sustainStage;
+        const int current = table.value[(size_t) id].get();
+        const float displayed = display.getStage (stage);
+
+        // A stage the drag did not move keeps its value: writing an odd value
+        // back from its halved display would change it.
+        if (displayed == (float) (halved ? current / 2 : current))
+            continue;
+
+        int v = (int) (halved ? 2.0f * displayed : displayed);
+        const float maximum = table.maximum[(size_t) id].get();
+        v = (float) v > maximum ? (int) maximum : juce::jmax (v, table.minimum[(size_t) id].get());
+
+        // Shown by the control, and sent (once) when it differs from the model.
+        control->dragToValue (v);
+    }
 }
 
 //==============================================================================

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/panels/Envel.h"
+#include "ui/panels/ZoneKeyClass.h"
 #include "ui/panels/ZySOtherCont.h"
 #include "ui/panels/ZysCont.h"
 
@@ -93,6 +95,19 @@ public:
     // The envelope display and the zone strip of the EG sections and section
     // 0 come with their own components; the section's hooks for them are
     // marked "envelope display" and "zone strip" where they belong.
+
+    // Envelope display and zone strip.
+    std::unique_ptr<Envel> envelopeDisplay;            // EG sections only
+    std::unique_ptr<ZoneKeyClass> zoneStrip;           // section 0 only
+
+    /** Writes the display's dragged values back: each stage whose display
+        value moved away from its parameter goes through its control's
+        setter (attack, decay and release doubled), the others are left
+        alone. */
+    void envelopeChanged (Envel& display);
+
+    /** The display's values from the section's four envelope parameters. */
+    void refreshEnvelopeDisplay();
 
     /** A line per refresh asked of the section (the latest maxCalls), for
         the window's tests. */
