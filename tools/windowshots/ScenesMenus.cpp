@@ -1,6 +1,7 @@
 // Scenes of the bar's menus, the write dialog and the program finder.
 #include "WindowHarness.h"
 
+#include "librarian/BankComp.h"
 #include "librarian/Pesk_Program.h"
 #include "support/MessageLoop.h"
 #include "ui/editor/AppBar.h"
@@ -107,7 +108,43 @@ void finderNameSearch (WindowHarness& h)
     runMessageLoopFor (100);
 }
 
+/** The transfer menu under the bank view's MIDI button, the pointer resting
+    on "Transmit Bank to:" so that its submenu is open. */
+void transferMenuTransmit (WindowHarness& h)
+{
+    openWide (h);
+    h.bed.main().toggleBankList();
+    h.settle();
+    h.showRealMenus();
+
+    auto& button = h.bed.main().bankListView->midiButton;
+    const auto centre = h.bed.main().getLocalArea (&button, button.getLocalBounds()).getCentre();
+    h.click (centre.x, centre.y);
+    runMessageLoopFor (300);
+
+    // The newest window on the desktop is the menu; its fourth line (after
+    // a separator) is the submenu.
+    auto& desktop = juce::Desktop::getInstance();
+    auto* menu = desktop.getComponent (desktop.getNumComponents() - 1);
+
+    if (menu != nullptr && menu != h.bed.main().getTopLevelComponent())
+    {
+        const auto area = menu->getScreenBounds();
+        const auto submenuRow = area.getY() + (int) (area.getHeight() * 0.62f);
+
+        for (int x : { area.getX() + 20, area.getX() + 40, area.getX() + 60 })
+        {
+            desktop.setMousePosition ({ x, submenuRow });
+            runMessageLoopFor (150);
+        }
+    }
+
+    runMessageLoopFor (400);
+    h.settle();
+}
+
 const SceneList::Add menuScenes {
+    { "menu-transfer-transmit", transferMenuTransmit },
     { "menu-file", fileMenu },
     { "menu-edit-clipboard", editMenuWithClipboard },
     { "menu-view", viewMenu },
