@@ -27,9 +27,16 @@ protected:
         bed.drain();
         main().fileChooser = std::make_unique<FileMan>();
         dialogs = test::scriptDialogsOf (*main().fileChooser);
+
+        // The data file's own chooser answers from the same script.
+        FileMan::setDefaultDialogs ([d = dialogs] { return d->makeDialogs(); });
     }
 
-    void TearDown() override   { folder.deleteRecursively(); }
+    void TearDown() override
+    {
+        FileMan::setDefaultDialogs ({});
+        folder.deleteRecursively();
+    }
 
     /** The bank-file menu answered with id and the dialog with path. */
     void fileMenu (int id, const juce::File& path)
@@ -129,6 +136,8 @@ TEST_F (BankFileMenusTest, ADataFileReplacesEveryProgramButNotTheEditBuffer)
     EXPECT_TRUE (bed.model().takeEvents().isEmpty());
     EXPECT_EQ (bankBytes(), programs (300));
     EXPECT_EQ (bed.model().parameterTable.getProgramBlock(), edit);
+    EXPECT_NE (main().dataFileChooser, nullptr);
+    EXPECT_EQ (dialogs->requests.back().title, main().dataFileChooser->title);
 }
 
 TEST_F (BankFileMenusTest, SavedFilesLoadBackThroughTheMenus)

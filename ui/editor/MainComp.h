@@ -282,6 +282,10 @@ public:
     std::unique_ptr<Pesk_Program> programClipboard;
     bool clipboardFull = false;
 
+    /** The bank view's "Load Vespiral Data" opens its dialog through a file
+        chooser of its own. */
+    std::unique_ptr<FileMan> dataFileChooser;
+
     /** The program finder's place: nothing in the window opens one, but a
         finder put here with the window listening is hidden and deleted when
         it asks to be closed. */
