@@ -82,6 +82,22 @@ TEST_F (WriteSndTest, AnyGridActionMakesTheRowTheTarget)
     EXPECT_NE (dialog.writeDisplay.programNumber, 77);
 }
 
+TEST_F (WriteSndTest, UpAndDownMoveTheTargetThroughTheGrid)
+{
+    auto& dialog = openDialog();
+    dialog.slotGrid.selectRow (40);
+
+    EXPECT_TRUE (main().keyPressed (juce::KeyPress (juce::KeyPress::downKey)));
+    EXPECT_EQ (dialog.writeDisplay.programNumber, 41);
+    main().keyPressed (juce::KeyPress (juce::KeyPress::upKey));
+    main().keyPressed (juce::KeyPress (juce::KeyPress::upKey));
+    EXPECT_EQ (dialog.writeDisplay.programNumber, 39);
+
+    // Esc closes the dialog without writing.
+    main().keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
+    EXPECT_FALSE (main().writeDialogOpen);
+}
+
 TEST_F (WriteSndTest, RenamingKeepsSixteenCharactersAndShowsWhatWasTyped)
 {
     auto& dialog = openDialog();
@@ -150,6 +166,11 @@ TEST_F (WriteSndTest, WriteStoresTheShownProgramIntoTheChosenSlot)
     EXPECT_EQ (bed.model().parameterTable.encodeProgram(), expected);
     EXPECT_EQ (bed.model().parameterTable.value[ParameterTable::idProgramNumber].get(), 212);
     EXPECT_EQ (main().bankListView->grid.getRowTexts (212).name.trimEnd(), "Night Pad");
+
+    // The bar's display shows the new current program once the window refreshes.
+    bed.drain();
+    EXPECT_EQ (main().appBar->display.programText, "213");
+    EXPECT_EQ (main().appBar->display.name.trimEnd(), "Night Pad");
 }
 
 TEST_F (WriteSndTest, WithoutAnOutputPortTheWorkingBankStillTakesTheProgram)
