@@ -60,14 +60,11 @@ public:
     ZysBut presetsButton { "PRESETS", menuButtonId };
     ZysGrid grid;
     SwitchLED useLoadedDataSwitch { "Use Loaded Data", 10.0f };
+    int changeCode = 0;
     juce::Image frameTop, frameBottom, frameLeft, frameRight;
     juce::OwnedArray<ZysBut> categoryButtons;
     juce::Point<int> buttonOrigin { 20, 0 };
     int layouts = 0;
-
-    /** What the last change message is about: 201 factory restore, 206 Use
-        Loaded Data switched, 890 bank files, 891 transfers. */
-    int changeCode = 0;
 
 private:
     JUCE_DECLARE_NON_COPYABLE (BankComp)

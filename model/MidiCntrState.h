@@ -368,7 +368,7 @@ public:
     juce::MidiBuffer hostMidiOut;
     ParameterAddressMap parameterAddressMap;
     juce::String keyStatusText;
-    std::array<juce::uint8, 128> keyDownFlags {};
+    std::array<juce::uint16, 128> keyDownFlags {};   // per key code: what its key started, (channel << 8) | (note + 1), 0 for nothing
     juce::uint8 modelVariant = 0;
     float minEditScale = 0.6f;
     bool magnifyActive = false;

@@ -47,6 +47,8 @@ protected:
         bed.openEditor();
         bed.main().setSize (1000, 750);
         bed.drain();
+        bed.main().closeAboutPanel();   // the first opening's, modal in front
+        bed.drain();
 
         for (int n = 0; n < SimulatedSynth::programCount; ++n)
             bed.synth.setProgram (n, namedRecord (n, 7));

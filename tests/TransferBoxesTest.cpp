@@ -109,6 +109,8 @@ protected:
         bed.openEditor();
         bed.main().setSize (1000, 750);
         bed.drain();
+        bed.main().closeAboutPanel();   // the first opening's, modal in front
+        bed.drain();
     }
 
     int boxesShown()

@@ -144,6 +144,7 @@ TEST_F (WriteSndTest, WriteStoresTheShownProgramIntoTheChosenSlot)
     clickDisplay (200.0f);
 
     const auto edited = bed.model().parameterTable.encodeProgram();
+    heardBeforeMarker (bed);    // what was sent before has arrived
     bed.synth.clearHeard();
     press (dialog.writeButton);
 

@@ -16,6 +16,7 @@
 #include "ui/editor/PanelStandIns.h"
 #include "ui/editor/MsgCont.h"
 #include "ui/editor/ProgBar.h"
+#include "ui/editor/MidiSyncPanel.h"
 #include "ui/editor/WriteSnd.h"
 #include "ui/keyboard/KeyBrd.h"
 #include "ui/panels/EditorPanel.h"
@@ -101,6 +102,7 @@ void MainComp::initialise()
     keyboardPanel = std::make_unique<KeyBrd> (&model);
     addChildComponent (*keyboardPanel);
     keyboardPanel->addChangeListener (this);
+    keyboardPanel->keyPlayStrip.addListener (this);   // the window takes the strip's key commands
     keyboardPanel->setAlwaysOnTop (true);
     keyboardPanel->setVisible (true);
 
@@ -313,6 +315,9 @@ void MainComp::deleteChildren()
     aboutPanel.reset();
     keyboardPanel.reset();
     appBar.reset();
+
+    // The MIDI setup page, with the global settings page it may hold.
+    midiSetupPage.reset();
 }
 
 } // namespace karvex

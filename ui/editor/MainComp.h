@@ -6,6 +6,8 @@
 #include "ui/editor/WindowToolActions.h"
 #include "ui/widgets/WinMovCan.h"
 #include "ui/editor/MsgCont.h"
+#include "ui/keyboard/KeyPlayClass.h"
+#include "ui/editor/MidiSetupPage.h"
 #include "ui/widgets/ZysBut.h"
 #include "ui/widgets/ZysGrid.h"
 
@@ -28,7 +30,6 @@ class KarvexAudioProcessor;
 class KeyBrd;
 class Lib_Manager_Win;
 class MidiCntrState;
-class MidiSetupStandIn;
 class OscSelect;
 class Pesk_Program;
 class ProgBar;
@@ -49,7 +50,9 @@ class MainComp : public juce::AudioProcessorEditor,
                  public juce::AsyncUpdater,
                  public winToolListener,
                  public Timer_Listener,
-                 public msgListener
+                 public msgListener,
+                 public KeyPlayListener,
+                 public MIDI_SetupListener
 {
 public:
     explicit MainComp (KarvexAudioProcessor& processor);
@@ -142,7 +145,7 @@ public:
 
     /** A key of the key-play strip (its codes) from the panel sourceId;
         true when the key was used. */
-    bool keyCommand (int sourceId, int code, bool shift, bool alt, bool ctrl, bool command);
+    bool keyCommand (int sourceId, int code, bool shift, bool alt, bool ctrl, bool command) override;
 
     /** The key-play code of a key press for the keys the window uses
         (F1-F12 200-211, arrows 28-31, Esc 27, Return 13, characters as
@@ -156,12 +159,9 @@ public:
     /** What a button of the bar (or a key) asks for, by AppBarCommandId. */
     void runAppBarCommand (int id, AppBar* bar);
 
-    void midiSetupChanged (int type, int value);
     void winToolClicked (WinMovCan* source, int zone) override;
     void timerListenerCallback (juce::ChangeBroadcaster* source, int code) override;
 
-    // The MIDI setup page: made and filled here, and dropped by closeMidiSetup.
-    void openMidiSetupPage();
 
     // The library manager window, made once: it sets managerToolStrip and managerWindowTools.
     void openManagerWindow();
@@ -169,9 +169,7 @@ public:
     // Up and Down for the manager window's lists.
     void moveManagerListSelection (int sourceId, int delta);
 
-    // Panels over the window.
     std::unique_ptr<WriteSnd> writeDialog;
-    std::unique_ptr<MidiSetupStandIn> midiSetupPage;
     std::unique_ptr<OscSelect> oscChooser;
     WinMovCan* managerToolStrip = nullptr;
     std::unique_ptr<WindowToolActions> managerWindowTools;
@@ -248,6 +246,33 @@ public:
     std::unique_ptr<FileMan> fileChooser;
     int activePanelId = noPanel;
     int receiveFirstProgram = 0;
+    // The key-play strips' mouse (the keys go to keyCommand).
+    void keyPlayMouseDown (int, int) override {}
+    void keyPlayMouseUp (int, int) override {}
+    void keyPlayMouseDrag (int, int) override {}
+
+    //==============================================================================
+    // The MIDI setup page (MainCompMidiSetup.cpp)
+
+    /** Creates the page over the whole window, filled from the ports and the
+        model, with this component as its listener, and sends the identity
+        request. The panel rules (what closes first, what refuses) are the
+        caller's. */
+    void openMidiSetupPage();
+
+    /** Saves the port settings and deletes the page (nothing when closed). */
+    void closeMidiSetupPage();
+
+    void midiSetupChanged (int type, int value) override;
+
+    /** The page's status line follows the connection events. */
+    void showMidiSetupStatus (const juce::String& text);
+
+    /** Before an output port change: notes held on the keys end on the port
+        that played them. */
+    void endHeldNotesBeforePortChange();
+
+    std::unique_ptr<MIDI_Setup> midiSetupPage;
 
     //==============================================================================
     // Menus of the bar and the grids, the program clipboard, WRITE (MainCompMenus.cpp)

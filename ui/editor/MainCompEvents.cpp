@@ -122,6 +122,7 @@ void MainComp::handleStateEvent (EventCode::Code c)
 
         case EventCode::InquirySent:
             keyboardPanel->setStatusText (sub == 1 ? "Vespiral ON-LINE" : "OFF-LINE");
+            showMidiSetupStatus (sub == 1 ? "Vespiral ON-LINE" : "OFF-LINE");   // the MIDI setup page's status line
             break;
 
         case 0x420:

@@ -2,6 +2,7 @@
 // application bar's commands and the reports of the window's widgets and
 // pages. Every opening is refused while a bank transfer runs.
 #include "ui/editor/MainComp.h"
+#include "ui/editor/MidiSyncPanel.h"
 
 #include "librarian/BankComp.h"
 #include "librarian/Lib_Manager_Win.h"
@@ -82,7 +83,10 @@ namespace
 void MainComp::setActivePanelId (int id)
 {
     activePanelId = id;
+
     // The key-play strip of the keyboard panel takes it as its source id.
+    if (keyboardPanel != nullptr)
+        keyboardPanel->keyPlayStrip.setSourceId (id);
 }
 
 //==============================================================================
@@ -195,18 +199,9 @@ void MainComp::toggleMidiSetup()
         return;
     }
 
-    midiSetupOpen = true;
+    // The page asks the synthesizer who it is as it opens.
     openMidiSetupPage();
     setActivePanelId (ActivePanelId::midiSetup);
-
-    if (midiSetupPage != nullptr)
-    {
-        midiSetupPage->setBounds (0, 0, getWidth(), getHeight());
-        bringToFront (*midiSetupPage);
-        midiSetupPage->setVisible (true);
-    }
-
-    model.sendDeviceInquiry();
 }
 
 void MainComp::closeMidiSetup()
@@ -214,10 +209,9 @@ void MainComp::closeMidiSetup()
     if (! midiSetupOpen)
         return;
 
+    // The page saves the port settings and goes at once.
     setActivePanelId (ActivePanelId::none);
-    midiSetupOpen = false;
-    model.loadOrSavePortSettings (MidiCntrState::savePorts);
-    retirePanel (midiSetupPage);
+    closeMidiSetupPage();
 }
 
 void MainComp::toggleAboutPanel (int closeAfterMs)
@@ -628,7 +622,13 @@ void MainComp::changeListenerCallback (juce::ChangeBroadcaster* source)
         return;
     }
 
-    // While the MIDI setup page is open: its MIDI sync panel's delays.
+    // While the MIDI setup page is open: its MIDI sync panel's delays go to the model.
+    if (midiSetupPage != nullptr && midiSetupPage->midiSync != nullptr && source == midiSetupPage->midiSync.get())
+    {
+        model.setLatencyTable (midiSetupPage->midiSync->mode, midiSetupPage->midiSync->delays);
+        return;
+    }
+
     // While the write dialog is open: a click on its display.
     if (writeDialogOpen && writeDialog != nullptr && source == &writeDialog->writeDisplay)
     {
@@ -662,67 +662,6 @@ void MainComp::changeListenerCallback (juce::ChangeBroadcaster* source)
 }
 
 //==============================================================================
-void MainComp::midiSetupChanged (int type, int value)
-{
-    // Only 1 switches an option on.
-    auto setOption = [this, value] (std::atomic<bool>& flag, int settingsByte)
-    {
-        flag = value == 1;
-        model.setSettingByte (settingsByte, value == 1 ? 1 : 0);
-    };
-
-    switch (type)
-    {
-        case clockSwitched:
-            setOption (model.clockEnabled, SettingsBlock::clockByte);
-            break;
-
-        case programChangeSwitched:
-            setOption (model.programChangeWithAutomation, SettingsBlock::programChangeByte);
-            break;
-
-        case inputChosen:
-        case outputChosen:
-        {
-            const bool input = type == inputChosen;
-
-            if (input)
-                model.selectInputPort (value);
-            else
-                model.selectOutputPort (value);
-
-            if (midiSetupPage != nullptr)
-            {
-                const bool open = model.ports != nullptr
-                                  && (input ? model.ports->inputOpen.load() : model.ports->outputOpen.load());
-                (input ? midiSetupPage->selectedInput : midiSetupPage->selectedOutput) = value;
-                (input ? midiSetupPage->inputOpen : midiSetupPage->outputOpen) = open;
-                ++midiSetupPage->frameRepaints;
-                midiSetupPage->repaint();
-            }
-            break;
-        }
-
-        case inquiryAsked:
-        case okPressed:
-        case setupChanged:
-            break;
-
-        default:
-            return;
-    }
-
-    // Every setting asks the synthesizer again; all but the plain request
-    // are written to the settings file, and OK closes the page.
-    model.sendDeviceInquiry();
-
-    if (type != inquiryAsked)
-        model.loadOrSaveSettings (MidiCntrState::saveSettings);
-
-    if (type == okPressed)
-        closeMidiSetup();
-}
-
 void MainComp::winToolClicked (WinMovCan* source, int zone)
 {
     if (managerWindow == nullptr || source == nullptr || source != managerToolStrip || managerWindowTools == nullptr)

@@ -25,15 +25,4 @@ public:
     const juce::String name;
 };
 
-/** The MIDI setup page's stand-in, with the port state the window keeps on it. */
-class MidiSetupStandIn : public PanelStandIn
-{
-public:
-    MidiSetupStandIn() : PanelStandIn ("MIDI Settings") {}
-
-    int selectedInput = -1, selectedOutput = -1;
-    bool inputOpen = false, outputOpen = false;
-    int frameRepaints = 0;
-};
-
 } // namespace karvex
