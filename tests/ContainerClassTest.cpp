@@ -222,3 +222,19 @@ TEST (ProgramFinderInTheWindowTest, EscHidesAndDeletesIt)
     EXPECT_EQ (finder, nullptr);
 }
 } // namespace
+
+namespace
+{
+// Without functions of its own the finder plays the computer keys: Shift+Z
+// is the key 'z', the first note above the base note.
+TEST (ProgramFinderInTheWindowTest, ShiftKeysPlayTheComputerKeys)
+{
+    EditorTestBed bed;
+    ContainerClass finder (bed.processor.get(), true);
+    bed.model().setSettingByte (SettingsBlock::computerKeysByte, 1);
+    ASSERT_TRUE (bed.model().isOutputOpen());
+
+    EXPECT_TRUE (finder.keyPressed (juce::KeyPress ('Z', juce::ModifierKeys::shiftModifier, 0)));
+    EXPECT_TRUE (finder.keyStateChanged (false));
+}
+} // namespace

@@ -1,6 +1,7 @@
 #include "ui/editor/ContainerClass.h"
 
 #include "plugin/KarvexAudioProcessor.h"
+#include "ui/keyboard/ComputerKeys.h"
 
 namespace karvex
 {
@@ -270,7 +271,7 @@ bool ContainerClass::keyPressed (const juce::KeyPress& key)
 
     if (mods.isShiftDown() && processor != nullptr
         && processor->model.getSettingByte (SettingsBlock::computerKeysByte) == 1)
-        return playKey != nullptr && playKey (k + 32);
+        return playKey != nullptr ? playKey (k + 32) : playComputerKey (processor->model, (juce::juce_wchar) (k + 32));
 
     if (mods.isAltDown())
     {
@@ -296,7 +297,10 @@ bool ContainerClass::keyPressed (const juce::KeyPress& key)
 
 bool ContainerClass::keyStateChanged (bool isKeyDown)
 {
-    return releaseKeys != nullptr && releaseKeys (isKeyDown);
+    if (releaseKeys != nullptr)
+        return releaseKeys (isKeyDown);
+
+    return processor != nullptr && releaseComputerKeyNotes (processor->model);
 }
 
 //==============================================================================

@@ -58,10 +58,10 @@ public:
     void mouseDoubleClick (const juce::MouseEvent&) override       { sendChangeMessage(); }
     void mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&) override {}
 
-    /** Computer-key playing: a Shift key with playing switched on goes to
-        playKey (the key code + 32), and every key-state change to
-        releaseKeys. Both answer whether the key was used; until the window's
-        key-play strip is wired in they play nothing. */
+    /** Computer-key playing: a Shift key with playing switched on plays the
+        key code + 32 as a computer key, and every key-state change releases
+        the computer keys no longer down. Both answer whether the key was
+        used; a test may put its own functions here instead. */
     std::function<bool (int code)> playKey;
     std::function<bool (bool isKeyDown)> releaseKeys;
 
