@@ -7,6 +7,7 @@
 #include "ui/editor/AboutPanel.h"
 #include "ui/editor/AppBar.h"
 #include "ui/editor/PanelStandIns.h"
+#include "ui/editor/WriteSnd.h"
 #include "ui/keyboard/KeyBrd.h"
 #include "ui/panels/EditorPanel.h"
 #include "ui/widgets/SkinPictures.h"

@@ -11,6 +11,7 @@
 #include "ui/editor/AppBar.h"
 #include "ui/editor/OscSelect.h"
 #include "ui/editor/PanelStandIns.h"
+#include "ui/editor/WriteSnd.h"
 #include "ui/keyboard/KeyBrd.h"
 #include "ui/panels/EditorPanel.h"
 

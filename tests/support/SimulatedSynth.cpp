@@ -17,6 +17,7 @@ namespace
     constexpr juce::uint8 familySecondByte = 0x00, memberBytes[2] = { 0x00, 0x00 }, version[4] = { 0x01, 0x00, 0x00, 0x00 };
 
     constexpr int fnCurrentRequest = 0x10, fnProgramRequest = 0x1C;
+    constexpr int fnWriteRequest = 0x11;
     constexpr int fnCurrentDump = 0x40, fnParameterChange = 0x41, fnProgramDump = 0x4C;
     constexpr int currentDumpLength = 374, programDumpLength = 376;
     constexpr int headerLength = 7;
@@ -342,6 +343,16 @@ void SimulatedSynth::handleSysEx (const std::vector<juce::uint8>& m)
         case fnCurrentDump:
             if (n == currentDumpLength)
                 editBuffer = unpack (m.data() + 7);
+            break;
+
+        // The write request: the edit buffer is stored as program n.
+        case fnWriteRequest:
+            if (n == 10)
+            {
+                const int number = field7 (m, 7) + field7 (m, 8) * 128;
+                if (number < programCount)
+                    programs[(size_t) number] = editBuffer;
+            }
             break;
 
         case fnProgramDump:

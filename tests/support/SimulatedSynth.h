@@ -19,7 +19,8 @@ namespace karvex
     It holds 300 programs and an edit buffer; answers the universal identity
     request, the current-program request (0x10) with a current-program dump
     (0x40) and the program request (0x1C) with a numbered dump (0x4C); applies
-    parameter changes (step switches included), both dumps, bank select and
+    parameter changes (step switches included), both dumps, the write request
+    (0x11: the edit buffer becomes program n), bank select and
     program change; reassembles SysEx that arrives in pieces. Its panel can
     turn a knob (a parameter change goes out), play notes and send controllers
     and pitch bend. On demand it misbehaves: no answer, wrong dump lengths,

@@ -4,17 +4,20 @@
 
 #include "librarian/BankComp.h"
 #include "librarian/FileMan.h"
+#include "librarian/Pesk_Program.h"
 #include "librarian/Lib_Manager_Win.h"
 #include "model/EditorGeometry.h"
 #include "plugin/KarvexAudioProcessor.h"
 #include "ui/editor/AboutPanel.h"
 #include "ui/editor/AppBar.h"
+#include "ui/editor/ContainerClass.h"
 #include "ui/editor/MenuRunner.h"
 #include "ui/editor/OscSelect.h"
 #include "ui/editor/PanelStandIns.h"
 #include "ui/editor/MsgCont.h"
 #include "ui/editor/ProgBar.h"
 #include "ui/editor/MidiSyncPanel.h"
+#include "ui/editor/WriteSnd.h"
 #include "ui/keyboard/KeyBrd.h"
 #include "ui/panels/EditorPanel.h"
 #include "ui/widgets/ZysResor.h"
@@ -290,6 +293,7 @@ void MainComp::deleteChildren()
         aboutPanel->exitModalState (0);
 
     oscChooser.reset();
+    programFinder.reset();
     writeDialog.reset();
     midiSetupPage.reset();
     retiredPanels.panels.clear();

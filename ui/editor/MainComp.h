@@ -23,6 +23,7 @@ namespace karvex
 class AboutPanel;
 class AppBar;
 class BankComp;
+class ContainerClass;
 class EditorPanel;
 class FileMan;
 class KarvexAudioProcessor;
@@ -30,8 +31,9 @@ class KeyBrd;
 class Lib_Manager_Win;
 class MidiCntrState;
 class OscSelect;
-class WriteDialogStandIn;
+class Pesk_Program;
 class ProgBar;
+class WriteSnd;
 
 /** The window's whole content: it makes and owns every panel, lays them out,
     sizes itself and the editor panel from the settings and stores the
@@ -167,15 +169,7 @@ public:
     // Up and Down for the manager window's lists.
     void moveManagerListSelection (int sourceId, int delta);
 
-    // Work of other parts of the window (MainCompStandIns.cpp).
-    void showEditMenu();
-    void showFileMenu();
-    void showSendMenu();
-    void showModelMenu (juce::Component* target);
-    void showCategoryMenu (int kind, int program);
-    void showProgramSlotMenu (int program);
-
-    std::unique_ptr<WriteDialogStandIn> writeDialog;
+    std::unique_ptr<WriteSnd> writeDialog;
     std::unique_ptr<OscSelect> oscChooser;
     WinMovCan* managerToolStrip = nullptr;
     std::unique_ptr<WindowToolActions> managerWindowTools;
@@ -279,6 +273,50 @@ public:
     void endHeldNotesBeforePortChange();
 
     std::unique_ptr<MIDI_Setup> midiSetupPage;
+
+    //==============================================================================
+    // Menus of the bar and the grids, the program clipboard, WRITE (MainCompMenus.cpp)
+
+    /** EDIT first asks for the synthesizer's current program (dump reason 4). */
+    void showEditMenu();
+    void showFileMenu();
+    /** SEND first makes a negative host program 0. */
+    void showSendMenu();
+    void showModelMenu (juce::Component* target);
+
+    /** The category menu at the mouse: kind 'X' sets byte 12 of a program of
+        the working bank, 'Y' the category on the write dialog's display. */
+    void showCategoryMenu (int kind, int program);
+    void showProgramSlotMenu (int program);
+
+    /** The edit buffer into the clipboard, then sent as the current program. */
+    void copyProgram();
+
+    /** The clipboard into the edit buffer or into a slot of the working bank;
+        nothing while the clipboard is empty. */
+    void pasteProgram (bool toBank, int slot);
+
+    /** The write dialog's WRITE: the edit buffer with the dialog's name and
+        category is stored into the target slot of the synthesizer and of the
+        working bank and becomes the current program; then the dialog closes. */
+    void writeProgramToSlot();
+
+    /** The write dialog's display was clicked: rename or category. */
+    void writeDisplayClicked();
+
+    std::unique_ptr<Pesk_Program> programClipboard;
+    bool clipboardFull = false;
+
+    /** The bank view's "Load Vespiral Data" opens its dialog through a file
+        chooser of its own. */
+    std::unique_ptr<FileMan> dataFileChooser;
+
+    /** The program finder's place: nothing in the window opens one, but a
+        finder put here with the window listening is hidden and deleted when
+        it asks to be closed. */
+    std::unique_ptr<ContainerClass> programFinder;
+    void closeProgramFinder();
+
 
 private:
     void deleteChildren();

@@ -7,6 +7,7 @@
 #include "librarian/Lib_Manager_Win.h"
 #include "plugin/KarvexAudioProcessor.h"
 #include "ui/editor/AppBar.h"
+#include "ui/editor/WriteSnd.h"
 #include "ui/keyboard/KeyBrd.h"
 #include "ui/panels/EditorPanel.h"
 
@@ -102,6 +103,8 @@ void MainComp::handleStateEvent (EventCode::Code c)
             else if (reason == forWriteDialog || reason == 3 || reason == 4)
             {
                 // The write dialog and the EDIT menu take their program themselves.
+                if (reason == forWriteDialog && writeDialogOpen && writeDialog != nullptr)
+                    writeDialog->refresh();
             }
             else
             {

@@ -107,7 +107,9 @@ void MainComp::showBankFileMenu()
 
         if (id == loadData)
         {
-            files.loadAllDataFile ([safeThis, tell, refilter] (FileLoadResult result)
+            // A chooser of its own, kept until its dialog has answered.
+            self->dataFileChooser = std::make_unique<FileMan>();
+            self->dataFileChooser->loadAllDataFile ([safeThis, tell, refilter] (FileLoadResult result)
             {
                 if (safeThis == nullptr)
                     return;

@@ -10,8 +10,10 @@
 #include "ui/editor/AboutPanel.h"
 #include "ui/editor/ActivePanelId.h"
 #include "ui/editor/AppBar.h"
+#include "ui/editor/ContainerClass.h"
 #include "ui/editor/OscSelect.h"
 #include "ui/editor/PanelStandIns.h"
+#include "ui/editor/WriteSnd.h"
 #include "ui/keyboard/KeyBrd.h"
 #include "ui/panels/EditorPanel.h"
 #include "ui/widgets/SkinPictures.h"
@@ -145,9 +147,15 @@ void MainComp::toggleWriteDialog()
     }
 
     writeDialogOpen = true;
-    writeDialog = std::make_unique<WriteDialogStandIn>();
+    writeDialog = std::make_unique<WriteSnd> (processor);
     addChildComponent (*writeDialog);
+    auto& grid = writeDialog->slotGrid;
+    grid.setRowFilter (grid.filterMode, grid.filterCategory);
     setActivePanelId (ActivePanelId::writeDialog);
+    writeDialog->writeDisplay.addChangeListener (this);
+    writeDialog->writeButton.addListener (this);
+    writeDialog->cancelButton.addListener (this);
+    selectCurrentProgram (grid, model.parameterTable.value[ParameterTable::idProgramNumber].get());
     writeDialog->setLayout (getWidth(), getHeight() - 100);
     bringToFront (*writeDialog);
     writeDialog->setVisible (true);
@@ -165,6 +173,10 @@ void MainComp::closeWriteDialog()
 
     writeDialogOpen = false;
     setActivePanelId (ActivePanelId::none);
+
+    if (writeDialog != nullptr)
+        writeDialog->writeDisplay.removeChangeListener (this);
+
     retirePanel (writeDialog);
 
     // Gives the window its content height again.
@@ -407,7 +419,10 @@ bool MainComp::keyCommand (int sourceId, int code, bool /*shift*/, bool /*alt*/,
             if (sourceId == ActivePanelId::bankList)
                 bankListView->grid.moveSelection (delta);
             else if (sourceId == ActivePanelId::writeDialog)
-                { /* the write dialog's grid moves by delta */ }
+            {
+                if (writeDialog != nullptr)
+                    writeDialog->slotGrid.moveSelection (delta);
+            }
             else if (sourceId == ActivePanelId::managerKeys || sourceId == ActivePanelId::presetBankList)
                 moveManagerListSelection (sourceId, delta);
 
@@ -514,6 +529,20 @@ void MainComp::buttonClicked (ZysBut* button, int buttonId)
     }
 
     // While the write dialog is open: its WRITE and CANCEL buttons.
+    if (writeDialogOpen && writeDialog != nullptr)
+    {
+        if (button == &writeDialog->writeButton)
+        {
+            writeProgramToSlot();
+            return;
+        }
+
+        if (button == &writeDialog->cancelButton)
+        {
+            closeWriteDialog();
+            return;
+        }
+    }
 
     // The progress box's CANCEL and the bank view's OK (MainCompTransfers.cpp).
     transferButtonClicked (button);
@@ -601,6 +630,12 @@ void MainComp::changeListenerCallback (juce::ChangeBroadcaster* source)
     }
 
     // While the write dialog is open: a click on its display.
+    if (writeDialogOpen && writeDialog != nullptr && source == &writeDialog->writeDisplay)
+    {
+        writeDisplayClicked();
+        return;
+    }
+
     // The bank view's menu buttons (MainCompTransfers.cpp).
     if (bankViewChanged (source))
         return;
@@ -620,6 +655,10 @@ void MainComp::changeListenerCallback (juce::ChangeBroadcaster* source)
 
     if (oscChooserOpen && oscChooser != nullptr && source == oscChooser.get())
         closeOscSelect();
+
+    // The program finder asks to be closed.
+    if (programFinder != nullptr && source == programFinder.get())
+        closeProgramFinder();
 }
 
 //==============================================================================

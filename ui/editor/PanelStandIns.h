@@ -25,13 +25,4 @@ public:
     const juce::String name;
 };
 
-/** The write dialog's stand-in: it takes the size the window gives it. */
-class WriteDialogStandIn : public PanelStandIn
-{
-public:
-    WriteDialogStandIn() : PanelStandIn ("Write to Vespiral") {}
-
-    void setLayout (int width, int height)   { setBounds (0, 100, width, height); }
-};
-
 } // namespace karvex
