@@ -69,7 +69,6 @@ void sectionsEnvelopes (WindowHarness& h)     { stripAt (h, 1100); }
 void sectionsModulation (WindowHarness& h)    { stripAt (h, 1843); }
 void sectionsEffects (WindowHarness& h)       { stripAt (h, 2755); }
 void sectionsSecondModel (WindowHarness& h)   { stripAt (h, 0, 1); }
-void sectionsSmall (WindowHarness& h)         { stripAt (h, 0, 0, 0.6f); }
 
 /** Every section built alone and painted without a window, as the gallery
     paints: sections 1-27 at their strip places over factory program 0 of the
@@ -148,6 +147,5 @@ const SceneList::Add sectionScenes {
     { "sections-effects", sectionsEffects },
     { "sections-second-model", sectionsSecondModel },
     { "sections-bar", sectionsBar },
-    { "sections-small", sectionsSmall },
 };
 }
