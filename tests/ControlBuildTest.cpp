@@ -60,7 +60,7 @@ struct OpenedPage
     {
         bed.openEditor();
         bed.drain();
-        EXPECT_TRUE (bed.main().keyCommand (0, 206, false, false, false, false));     // F7
+        EXPECT_TRUE (bed.main().keyPressed (juce::KeyPress (juce::KeyPress::F7Key)));
         bed.drain();
     }
 
@@ -183,7 +183,7 @@ TEST (ControlBuild, SavingLeavesTheInstrumentsClockAndDelaysAlone)
     EditorTestBed control (BuildVariant::control, [&] { ASSERT_TRUE (getSettingsFile().replaceWithData (saved.getData(), saved.getSize())); });
     control.openEditor();
     control.drain();
-    ASSERT_TRUE (control.main().keyCommand (0, 206, false, false, false, false));
+    ASSERT_TRUE (control.main().keyPressed (juce::KeyPress (juce::KeyPress::F7Key)));
     control.drain();
     ASSERT_NE (control.main().midiSetupPage, nullptr);
     auto& page = *control.main().midiSetupPage;
