@@ -1,6 +1,7 @@
 // The instrument's audio callback at 48 kHz in blocks of 64 and 512 samples:
 // idle, with MIDI clock, forwarding the host's MIDI, under automation, and
-// while the synthesizer floods the model with notes and values.
+// while the synthesizer floods the model with notes and values; the control
+// build's idle, under automation and under the flood.
 //
 // Reported per block: the time processBlock takes (the benchmark's own time
 // column, manual timing of the callback alone), the block's duration and the
@@ -106,7 +107,8 @@ private:
     std::thread worker;
 };
 
-void runProcessBlock (benchmark::State& state, Load load, double bpm = 120.0)
+void runProcessBlock (benchmark::State& state, Load load, double bpm = 120.0,
+                      BuildVariant variant = BuildVariant::instrument)
 {
     const int blockSize = (int) state.range (0);
     const int lanes = load == Load::wireAutomation ? (int) state.range (1) : 50;
@@ -117,7 +119,7 @@ void runProcessBlock (benchmark::State& state, Load load, double bpm = 120.0)
     synth->setRecording (false);
     synth->setWireRate (load == Load::wireAutomation);
 
-    KarvexAudioProcessor processor (BuildVariant::instrument);
+    KarvexAudioProcessor processor (variant);
     auto& model = processor.model;
     model.selectOutputPort (1);
     model.clockEnabled = load == Load::clock;
@@ -282,3 +284,13 @@ KARVEX_BLOCK_BENCH (BM_ProcessBlock_SynthFlood);
 // 10 s of host time in blocks of 64 at 48 kHz.
 BENCHMARK (BM_ProcessBlock_WireAutomation)->Args ({ 64, 1 })->Args ({ 64, 8 })->Args ({ 64, 50 })
     ->Iterations (7500)->UseManualTime()->Unit (benchmark::kMicrosecond);
+
+// The control build: no clock, the host's MIDI dropped, automation sent on
+// the host's thread at once, the synthesizer's notes written to the host.
+static void BM_ControlBlock_Idle (benchmark::State& s)           { runProcessBlock (s, Load::idle, 120.0, BuildVariant::control); }
+static void BM_ControlBlock_Automation50 (benchmark::State& s)   { runProcessBlock (s, Load::automation, 120.0, BuildVariant::control); }
+static void BM_ControlBlock_SynthFlood (benchmark::State& s)     { runProcessBlock (s, Load::flood, 120.0, BuildVariant::control); }
+
+KARVEX_BLOCK_BENCH (BM_ControlBlock_Idle);
+KARVEX_BLOCK_BENCH (BM_ControlBlock_Automation50);
+KARVEX_BLOCK_BENCH (BM_ControlBlock_SynthFlood);

@@ -109,6 +109,10 @@ inline void drainQueues (MidiCntrState& model)
     juce::Array<int> ids, values;
     model.takePending (ids, values);
     model.resetHostMidi();
+
+    // The reset keeps waiting note offs for the host's next block: hand them over.
+    juce::MidiBuffer hostMidi;
+    model.writeQueuedMidiToHost (hostMidi, 512);
 }
 
 /** One whole input: state, pieces, and the invariants (empty when they hold). */

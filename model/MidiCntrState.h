@@ -254,8 +254,13 @@ public:
         for the next block. True when the notes were written. */
     bool writeSynthNotesToHost (juce::MidiBuffer& hostMidi, int numSamples);
 
-    /** Clears the held-note flags and the waiting notes (prepare and release). */
+    /** Clears the held-note flags and drops the waiting note ons (prepare and
+        release). Waiting note offs (note ons of velocity 0 included) stay for
+        the next block, so no note the host has received is left hanging. */
     void resetHostMidi();
+
+    /** A complete note off, or a note on of velocity 0. */
+    static bool isNoteOff (const juce::uint8* data, int size) noexcept;
 
     /** Sample position of a note that arrived at t among waiting notes that
         arrived from first to last: n / (last - first + 1) x (t - first),

@@ -304,8 +304,27 @@ void MidiCntrState::resetHostMidi()
 {
     const juce::ScopedLock sl (lock);
     heldNotes.fill (0);
-    hostMidiOut.clear();
-    hostMidiOut.ensureSize (reservedHostNoteBytes);
+
+    // A waiting note off ends a note the host may already have: it stays for
+    // the next block, or the host's recording and whatever it drives would
+    // hold that note for ever. Waiting note ons are dropped.
+    juce::MidiBuffer noteOffs;
+    noteOffs.ensureSize (reservedHostNoteBytes);
+
+    for (const auto metadata : hostMidiOut)
+        if (isNoteOff (metadata.data, metadata.numBytes))
+            noteOffs.addEvent (metadata.data, metadata.numBytes, metadata.samplePosition);
+
+    hostMidiOut.swapWith (noteOffs);
+}
+
+bool MidiCntrState::isNoteOff (const juce::uint8* data, int size) noexcept
+{
+    if (data == nullptr || size < 3)
+        return false;
+
+    const auto status = data[0] & 0xF0;
+    return status == 0x80 || (status == 0x90 && data[2] == 0);
 }
 
 } // namespace karvex

@@ -334,7 +334,11 @@ TEST_F (HostMidi, WhatTheSynthesizersChannelMessagesDo)
     for (const auto& c : cases)
     {
         model.bankNumber = 0;
-        model.resetHostMidi();
+        {
+            const juce::ScopedLock sl (model.lock);
+            model.heldNotes.fill (0);
+            model.hostMidiOut.clear();
+        }
 
         std::vector<juce::uint8> raw (c.message.begin(), c.message.end());
         model.handleSynthMessage (juce::MidiMessage (raw.data(), (int) raw.size()));

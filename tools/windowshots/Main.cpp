@@ -64,7 +64,7 @@ int main (int argc, char** argv)
             if (only.isNotEmpty() && only != scene.name)
                 continue;
 
-            WindowHarness harness;
+            WindowHarness harness (scene.variant);
             harness.folder = folder;
             scene.play (harness);
             failures += harness.snapshot (scene.name) ? 0 : 1;

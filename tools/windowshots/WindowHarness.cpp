@@ -23,6 +23,9 @@ namespace
 
 WindowHarness::WindowHarness() = default;
 
+// The build whose window to show.
+WindowHarness::WindowHarness (BuildVariant variant) : bed (variant) {}
+
 WindowHarness::~WindowHarness()
 {
     realMenus.reset();

@@ -18,6 +18,9 @@ class WindowHarness
 {
 public:
     WindowHarness();
+
+    // The build whose window to show (the control build for its own scenes).
+    explicit WindowHarness (BuildVariant variant);
     ~WindowHarness();
 
     /** Opens the plug-in window and puts it on screen. */
@@ -68,6 +71,9 @@ struct Scene
 {
     const char* name;
     void (*play) (WindowHarness&);
+
+    // The build the scene's window belongs to.
+    BuildVariant variant = BuildVariant::instrument;
 };
 
 /** Every scene, in the order the files registered them; each file of scenes
