@@ -261,7 +261,6 @@ void MidiCntrState::handleSysEx (juce::MemoryBlock m)
 
             const auto record = unpackProgramDump (m);
             parameterTable.decodeProgram (record);
-            editBufferReceived();
             postEvent (EventCode::make (EventCode::ProgramLoaded, (juce::uint32) dumpReason.get()));
             return;
         }
@@ -388,7 +387,6 @@ void MidiCntrState::receiveProgramDump (const juce::MemoryBlock& m)
     }
 
     parameterTable.decodeProgram (record);
-    editBufferReceived();
     postEvent (EventCode::make (EventCode::ProgramLoaded, 0));
 }
 
@@ -438,7 +436,6 @@ void MidiCntrState::storeReceivedProgram (bool toBank, int slot, juce::MemoryBlo
     else
     {
         parameterTable.decodeProgram (record);
-        editBufferReceived();
     }
 
     postEvent (EventCode::make (EventCode::ProgramLoaded, 0));
