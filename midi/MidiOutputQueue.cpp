@@ -17,6 +17,7 @@ namespace
     constexpr double activeWindowMs = 500.0;
     constexpr double spinWindowMs = 2.0;   // closer than this the thread spins instead of sleeping
     constexpr int stopTimeoutMs = 4000;
+    constexpr double drainLimitMs = 250.0;   // about 780 bytes on a MIDI cable
     constexpr size_t reservedPending = 4096;
 
     double nowMs() noexcept   { return juce::Time::getMillisecondCounterHiRes(); }
@@ -50,6 +51,14 @@ MidiOutputQueue::MidiOutputQueue (std::unique_ptr<MidiOutputDevice> d)
 
 MidiOutputQueue::~MidiOutputQueue()
 {
+    // What is already queued (the note offs of a window or plug-in closing
+    // among them) is written before the device closes, for a short while at
+    // most: a note off dropped here would leave the note sounding.
+    const double until = juce::Time::getMillisecondCounterHiRes() + drainLimitMs;
+
+    while (isThreadRunning() && getNumPending() > 0 && juce::Time::getMillisecondCounterHiRes() < until)
+        juce::Thread::sleep (1);
+
     signalThreadShouldExit();
     notify();
     stopThread (stopTimeoutMs);

@@ -44,8 +44,9 @@ class MidiOutputQueue final : private juce::Thread
 public:
     explicit MidiOutputQueue (std::unique_ptr<MidiOutputDevice> device);
 
-    /** Stops the send thread (a message being written is cut short between two
-        pieces), drops what is still waiting and closes the device. */
+    /** Lets the send thread write what is queued for up to 250 ms, then stops
+        it (a message being written is cut short between two pieces), drops
+        what is still waiting and closes the device. */
     ~MidiOutputQueue() override;
 
     /** Queues every event of a buffer: the event at sample position p leaves

@@ -20,6 +20,15 @@ TEST (HostedControl, PlaysAndTakesAutomationWithItsWindowOpenAndClosed)
     auto plugin = host.instantiate();
     ASSERT_NE (plugin, nullptr);
 
+    // The window opens and takes its place first, as a host attaches a view
+    // before it plays; then the blocks start.
+    juce::DocumentWindow window ("host", juce::Colours::black, 0);
+    window.setUsingNativeTitleBar (false);
+    auto* editor = plugin->createEditorIfNeeded();
+    ASSERT_NE (editor, nullptr);
+    window.setContentNonOwned (editor, true);
+    window.setVisible (true);
+
     std::atomic<bool> quit { false };
     std::atomic<int> blocks { 0 }, hostMidiHeard { 0 };
 
@@ -44,13 +53,6 @@ TEST (HostedControl, PlaysAndTakesAutomationWithItsWindowOpenAndClosed)
             std::this_thread::sleep_for (std::chrono::milliseconds (2));
         }
     });
-
-    juce::DocumentWindow window ("host", juce::Colours::black, 0);
-    window.setUsingNativeTitleBar (false);
-    auto* editor = plugin->createEditorIfNeeded();
-    ASSERT_NE (editor, nullptr);
-    window.setContentNonOwned (editor, true);
-    window.setVisible (true);
 
     auto& params = plugin->getParameters();
     const struct { int index; float value; } automated[] =
