@@ -77,3 +77,31 @@ TEST (EditorLifecycle, OpenAndCloseFiftyTimesWhileTwoThreadsPost)
         std::this_thread::sleep_for (std::chrono::milliseconds (200));
     }
 }
+
+// On Linux a plug-in's messages run on a thread of its own until the host
+// attaches the window to its run loop, while the host's thread builds the
+// view and reads its size. A size change that arrives on that other thread
+// before the window is attached must wait, and be taken when it is.
+TEST (EditorLifecycle, ASizeChangeFromAnotherThreadWaitsUntilTheWindowIsAttached)
+{
+    EditorTestBed bed;
+    auto& editor = bed.openEditor();
+    auto& main = bed.main();
+    const auto opened = editor.getBounds();
+
+    main.setSize (main.getWidth(), main.getHeight() + 40);
+    std::thread ([&] { editor.changeListenerCallback (&main); }).join();
+    EXPECT_EQ (editor.getBounds(), opened) << "changed off the window's thread before it was attached";
+
+    editor.addToDesktop (0);
+    EXPECT_EQ (editor.getHeight(), main.getHeight()) << "the waiting size is taken once attached";
+    EXPECT_EQ (editor.getWidth(), main.getWidth());
+
+    // Attached, a change on the window's own thread is taken at once.
+    main.setSize (main.getWidth(), main.getHeight() - 20);
+    editor.changeListenerCallback (&main);
+    EXPECT_EQ (editor.getHeight(), main.getHeight());
+
+    editor.removeFromDesktop();
+    bed.closeEditor();
+}

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace karvex;
 using widget_test::mouseAt;
 
@@ -231,6 +233,8 @@ TEST_F (MidiSetupPageTest, SysExSizeMenuSetsThePieceSizeAndClosingSavesIt)
     struct Case { int answer; const char* label; int pieceSize; int option; };
     const Case cases[] = { { 2, "SySex Size", 6000, 1 }, { 0, "SySex Size", 6000, 1 }, { 1, "256", 256, 0 }, { 2, "SySex Size", 6000, 1 } };
 
+    juce::uint8 fill = 0x10;
+
     for (const auto& c : cases)
     {
         bed.menus->answerNext (c.answer);
@@ -242,20 +246,47 @@ TEST_F (MidiSetupPageTest, SysExSizeMenuSetsThePieceSizeAndClosingSavesIt)
         EXPECT_EQ (ports().getSysExPieceSize(), c.pieceSize);
         EXPECT_EQ (ports().sysExSizeOption.load(), c.option);
 
-        // A long SysEx leaves in pieces of that size.
+        // A long SysEx leaves in pieces of that size. Each case fills its
+        // message with bytes of its own, so that only its pieces are counted,
+        // whatever else the page sent.
         auto& out = *bed.synth.fromPlugin;
+        ASSERT_TRUE (waitUntilOutputDrained (ports()));
         out.clearWrites();
-        std::vector<juce::uint8> message (7000, 0x11);
+        ++fill;
+        std::vector<juce::uint8> message (7000, fill);
         message.front() = 0xF0;
         message.back() = 0xF7;
         ports().sendSysEx (message.data(), (int) message.size());
 
-        const auto pieces = (size_t) ((7000 + c.pieceSize - 1) / c.pieceSize);
-        ASSERT_TRUE (out.waitForWrites (pieces, midiWaitMs));
-        size_t largest = 0;
-        for (const auto& w : out.getWrites())
-            largest = juce::jmax (largest, w.bytes.getSize());
-        EXPECT_EQ ((int) largest, c.pieceSize);
+        const auto isPiece = [fill] (const juce::MemoryBlock& b)
+        {
+            const auto* d = static_cast<const juce::uint8*> (b.getData());
+            return b.getSize() > 1 && (d[0] == fill || (d[0] == 0xF0 && d[1] == fill));
+        };
+
+        std::vector<size_t> sizes;
+        bool ended = false;
+
+        for (size_t seen = 0; ! ended;)
+        {
+            ASSERT_TRUE (out.waitForWrites (seen + 1, midiWaitMs));
+            const auto writes = out.getWrites();
+            sizes.clear();
+
+            for (const auto& w : writes)
+            {
+                if (! isPiece (w.bytes))
+                    continue;
+
+                sizes.push_back (w.bytes.getSize());
+                ended = static_cast<const juce::uint8*> (w.bytes.getData())[w.bytes.getSize() - 1] == 0xF7;
+            }
+
+            seen = writes.size();
+        }
+
+        EXPECT_EQ (sizes.size(), (size_t) ((7000 + c.pieceSize - 1) / c.pieceSize));
+        EXPECT_EQ ((int) *std::max_element (sizes.begin(), sizes.end()), c.pieceSize);
     }
 
     bed.main().closeMidiSetupPage();

@@ -15,13 +15,6 @@ TEST (HostedControl, PlaysAndTakesAutomationWithItsWindowOpenAndClosed)
     if (! karvex::prepareDisplayAtoms())
         GTEST_SKIP() << "no display";
 
-#if defined (__SANITIZE_THREAD__)
-    // Until a view is attached, the plug-in's own message thread delivers the
-    // model's change messages to the editor while the host's thread builds
-    // the view: ThreadSanitizer reports that race, which is still open.
-    GTEST_SKIP() << "the editor's messages before the view is attached race the host's thread";
-#endif
-
     hosttest::Host host (KARVEX_CONTROL_BINARY);
     ASSERT_TRUE (host.found());
     auto plugin = host.instantiate();

@@ -66,6 +66,23 @@ void KarvexAudioProcessorEditor::changeListenerCallback (juce::ChangeBroadcaster
     if (mainComponent == nullptr || source != static_cast<juce::ChangeBroadcaster*> (mainComponent.get()))
         return;
 
+    if (juce::Thread::getCurrentThreadId() != windowThread && getPeer() == nullptr)
+    {
+        contentSizeWaiting = true;
+        return;
+    }
+
+    takeContentSize();
+}
+
+void KarvexAudioProcessorEditor::parentHierarchyChanged()
+{
+    if (getPeer() != nullptr && contentSizeWaiting.exchange (false))
+        takeContentSize();
+}
+
+void KarvexAudioProcessorEditor::takeContentSize()
+{
     mainContentHeight = mainComponent->getHeight();
     setBounds (getX(), getY(), mainComponent->getWidth(), mainContentHeight);
 }

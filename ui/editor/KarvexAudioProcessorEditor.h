@@ -2,6 +2,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <atomic>
 #include <memory>
 
 namespace karvex
@@ -23,6 +24,7 @@ public:
     void paint (juce::Graphics& g) override;
     void resized() override;
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
+    void parentHierarchyChanged() override;
 
     MainComp& getMainComp() noexcept   { return *mainComponent; }
 
@@ -36,6 +38,17 @@ public:
     static constexpr int cornerSize = 16;
 
 private:
+    /** The window takes the main component's size. */
+    void takeContentSize();
+
+    // A plug-in on Linux runs its message loop on a thread of its own until
+    // the host attaches the window to its run loop, while the host's thread
+    // builds the view and asks for its size. Until then a size change that
+    // arrives on that other thread waits here, and the window takes it when
+    // it is attached.
+    const juce::Thread::ThreadID windowThread = juce::Thread::getCurrentThreadId();
+    std::atomic<bool> contentSizeWaiting { false };
+
     JUCE_DECLARE_NON_COPYABLE (KarvexAudioProcessorEditor)
 };
 
