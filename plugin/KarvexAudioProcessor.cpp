@@ -172,6 +172,11 @@ void KarvexAudioProcessor::setParameter (int index, float newValue)
         routeControlParameter (id, v, previous);
     else
         routeInstrumentParameter (id, v, previous);
+
+    // A program chosen through the program number is the current program a
+    // saved state keeps; the selection marked the host's values stale.
+    if (id == ParameterTable::idProgramNumber && model.programChangeWithAutomation && isValidProgram (v))
+        model.currentHostProgram = v;
 }
 
 void KarvexAudioProcessor::routeInstrumentParameter (int id, int value, int previousValue)
@@ -303,6 +308,12 @@ void KarvexAudioProcessor::flushPending()
 void KarvexAudioProcessor::changeListenerCallback (juce::ChangeBroadcaster*)
 {
     flushPending();
+    hostValueRefresh.tellHostIfStale();
+}
+
+void KarvexAudioProcessor::tellHostValuesChanged()
+{
+    updateHostDisplay (ChangeDetails().withParameterInfoChanged (true).withProgramChanged (true));
 }
 
 //==============================================================================
@@ -324,6 +335,11 @@ void KarvexAudioProcessor::setCurrentProgram (int index)
     const auto program = model.programBank->getProgram (index);
     model.parameterTable.decodeProgram (program.data(), program.size());
 
+    // The program number follows, so that a host writing back what it reads
+    // selects the same program and changes nothing.
+    model.parameterTable.value[ParameterTable::idProgramNumber] = index;
+    hostValueRefresh.request();
+
     model.postEvent (EventCode::make (EventCode::ProgramLoaded, 0));
     model.postEvent (EventCode::make (EventCode::ProgramSelected));
 }
@@ -343,6 +359,8 @@ void KarvexAudioProcessor::changeProgramName (int index, const juce::String& new
 
     const auto program = model.programBank->getProgram (index);
     model.parameterTable.decodeProgram (program.data(), program.size());
+    model.parameterTable.value[ParameterTable::idProgramNumber] = index;
+    hostValueRefresh.request();
     model.postEvent (EventCode::make (EventCode::ProgramLoaded, 0));
 }
 
@@ -354,6 +372,14 @@ void KarvexAudioProcessor::getStateInformation (juce::MemoryBlock& destination)
     const int current = juce::jmax (0, model.currentHostProgram.get());
     model.currentHostProgram = current;
     StateChunks::appendBankChunk (destination, *model.programBank, model.parameterTable.getProgramBlock(), current);
+
+    StateChunks::HostValues hostValues;
+    hostValues.currentHostProgram = current;
+
+    for (const int id : StateChunks::hostValueIds)
+        hostValues.values.push_back ({ id, model.parameterTable.value[(size_t) id].get() });
+
+    StateChunks::appendHostValues (destination, hostValues);
 }
 
 void KarvexAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
@@ -371,7 +397,11 @@ void KarvexAudioProcessor::setStateInformation (const void* data, int sizeInByte
                                                                   (size_t) StateChunks::recordSize));
 
     if (sizeInBytes < StateChunks::bankChunkSize)
+    {
+        // The programs' names changed.
+        hostValueRefresh.request();
         return;
+    }
 
     const auto* editBuffer = bytes + StateChunks::bankEditBufferOffset;
     model.currentHostProgram = StateChunks::restoreCurrentProgram (bytes[StateChunks::bankCurrentProgramOffset],
@@ -380,6 +410,29 @@ void KarvexAudioProcessor::setStateInformation (const void* data, int sizeInByte
     juce::MemoryBlock programChunk;
     makeProgramChunk (juce::MemoryBlock (editBuffer, (size_t) StateChunks::recordSize), programChunk);
     setCurrentProgramStateInformation (programChunk.getData(), (int) programChunk.getSize());
+
+    restoreHostValues (bytes, chunk.getSize());
+}
+
+void KarvexAudioProcessor::restoreHostValues (const juce::uint8* chunk, size_t size)
+{
+    auto& table = model.parameterTable;
+    const auto hostValues = StateChunks::readHostValues (chunk, size, table);
+
+    if (! hostValues.has_value())
+    {
+        // The edit buffer came from the current host program.
+        table.value[ParameterTable::idProgramNumber] = juce::jmax (0, model.currentHostProgram.get());
+        return;
+    }
+
+    model.currentHostProgram = hostValues->currentHostProgram;
+
+    for (const auto& [id, value] : hostValues->values)
+    {
+        table.value[(size_t) id] = value;
+        model.postEvent (EventCode::make (EventCode::ParameterChanged, (juce::uint32) id));
+    }
 }
 
 void KarvexAudioProcessor::getCurrentProgramStateInformation (juce::MemoryBlock& destination)
@@ -401,6 +454,7 @@ void KarvexAudioProcessor::restoreProgramChunk (const juce::uint8* data, size_t 
 {
     juce::ignoreUnused (size);
     model.parameterTable.decodeProgram (data + StateChunks::programHeaderSize, (size_t) StateChunks::recordSize);
+    hostValueRefresh.request();
     model.postEvent (EventCode::make (EventCode::ProgramLoaded, 0));
 }
 
