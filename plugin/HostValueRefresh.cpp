@@ -4,7 +4,8 @@ namespace karvex
 {
 
 HostValueRefresh::HostValueRefresh (std::atomic<bool>& staleFlag, std::function<void()> tellHostFunction)
-    : stale (staleFlag), tellHost (std::move (tellHostFunction))
+    : stale (staleFlag), tellHost (std::move (tellHostFunction)),
+      hostThread (juce::Thread::getCurrentThreadId())
 {
     startTimer (pollIntervalMs);
 }
@@ -12,21 +13,31 @@ HostValueRefresh::HostValueRefresh (std::atomic<bool>& staleFlag, std::function<
 HostValueRefresh::~HostValueRefresh()
 {
     stopTimer();
-    cancelPendingUpdate();
-}
-
-void HostValueRefresh::request() noexcept
-{
-    stale.store (true);
-
-    if (juce::MessageManager::existsAndIsCurrentThread())
-        triggerAsyncUpdate();
 }
 
 void HostValueRefresh::tellHostIfStale()
 {
+    if (! isHostThread() || hostCallDepth > 0)
+        return;
+
     if (stale.exchange (false) && tellHost != nullptr)
         tellHost();
+}
+
+HostValueRefresh::ScopedHostCall::ScopedHostCall (HostValueRefresh& r) noexcept
+    : refresh (r), counted (r.isHostThread())
+{
+    if (counted)
+        ++refresh.hostCallDepth;
+}
+
+HostValueRefresh::ScopedHostCall::~ScopedHostCall()
+{
+    if (! counted)
+        return;
+
+    --refresh.hostCallDepth;
+    refresh.tellHostIfStale();
 }
 
 } // namespace karvex

@@ -152,6 +152,10 @@ void KarvexAudioProcessor::setParameter (int index, float newValue)
     if (id < 0)
         return;
 
+    // A program chosen through the program number tells the host as the
+    // call returns, when the host made it on its own thread.
+    const HostValueRefresh::ScopedHostCall hostCall (hostValueRefresh);
+
     auto& table = model.parameterTable;
     const int v = denormaliseValue (table, id, newValue);
 
@@ -329,6 +333,8 @@ int KarvexAudioProcessor::getCurrentProgram()
 
 void KarvexAudioProcessor::setCurrentProgram (int index)
 {
+    const HostValueRefresh::ScopedHostCall hostCall (hostValueRefresh);
+
     index = juce::jlimit (0, Bank_Program::programCount - 1, index);
     model.currentHostProgram = index;
 
@@ -351,6 +357,8 @@ const juce::String KarvexAudioProcessor::getProgramName (int index)
 
 void KarvexAudioProcessor::changeProgramName (int index, const juce::String& newName)
 {
+    const HostValueRefresh::ScopedHostCall hostCall (hostValueRefresh);
+
     if (! isValidProgram (index))
         return;
 
@@ -369,6 +377,8 @@ void KarvexAudioProcessor::changeProgramName (int index, const juce::String& new
 
 void KarvexAudioProcessor::getStateInformation (juce::MemoryBlock& destination)
 {
+    const HostValueRefresh::ScopedHostCall hostCall (hostValueRefresh);
+
     const int current = juce::jmax (0, model.currentHostProgram.get());
     model.currentHostProgram = current;
     StateChunks::appendBankChunk (destination, *model.programBank, model.parameterTable.getProgramBlock(), current);
@@ -384,6 +394,8 @@ void KarvexAudioProcessor::getStateInformation (juce::MemoryBlock& destination)
 
 void KarvexAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
+    const HostValueRefresh::ScopedHostCall hostCall (hostValueRefresh);
+
     // A chunk too short to hold the 300 programs is not ours to use: keep the
     // current state rather than restore part of a bank.
     if (data == nullptr || sizeInBytes < StateChunks::bankEditBufferOffset)
@@ -444,6 +456,8 @@ void KarvexAudioProcessor::getCurrentProgramStateInformation (juce::MemoryBlock&
 
 void KarvexAudioProcessor::setCurrentProgramStateInformation (const void* data, int sizeInBytes)
 {
+    const HostValueRefresh::ScopedHostCall hostCall (hostValueRefresh);
+
     if (data == nullptr || sizeInBytes < StateChunks::programChunkSize)
         return;
 

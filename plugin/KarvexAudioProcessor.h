@@ -108,7 +108,7 @@ public:
     MidiClockGenerator clockGenerator;
     std::unique_ptr<AudioThreadRelay> relay;
 
-    /** Tells the host, on the message thread, when many values changed at once
+    /** Tells the host, on its own thread, when many values changed at once
         (host programs, restored states, programs selected or received). */
     HostValueRefresh hostValueRefresh { model.hostValuesStale, [this] { tellHostValuesChanged(); } };
 
@@ -122,6 +122,10 @@ private:
 
     /** The host reads every parameter value (and the current program) again. */
     void tellHostValuesChanged();
+
+    /** Audio thread: when the host's values are stale, reports every value as
+        a change of this block. */
+    void reportStaleHostValues() noexcept;
 
     /** Restores what the host-values block after the BankChunk holds, or,
         without an intact one, makes the program number the current host

@@ -29,10 +29,18 @@ struct ValuesChangedCounter : public juce::AudioProcessorListener
     void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails& details) override
     {
         if (details.parameterInfoChanged)
+        {
             ++reports;
+
+            // The host hears of it on its own thread only, where it reads the
+            // values again.
+            if (juce::Thread::getCurrentThreadId() != hostThread)
+                ++reportsOffTheHostThread;
+        }
     }
 
-    std::atomic<int> reports { 0 }, singleValues { 0 };
+    const juce::Thread::ThreadID hostThread = juce::Thread::getCurrentThreadId();
+    std::atomic<int> reports { 0 }, singleValues { 0 }, reportsOffTheHostThread { 0 };
 };
 
 int hostIndexNamed (KarvexAudioProcessor& p, const juce::String& name)
@@ -303,6 +311,7 @@ TEST_P (HostValuesProcessor, TellsTheHostWhenManyValuesChangeAtOnceAndOnlyThen)
         { "program chunk restored",       [&] { processor->setCurrentProgramStateInformation (programChunk.getData(), (int) programChunk.getSize()); }, true },
         { "program from the editor",      [&] { juce::MemoryBlock r (processor->model.workingBank->getProgram (3).data(), 316);
                                                 processor->model.storeReceivedProgram (false, 0, r); },              true },
+        { "host program on another thread", [&] { std::thread ([&] { processor->setCurrentProgram (11); }).join(); }, true },
         { "program number on the audio thread", [&] { std::thread ([&] { processor->setParameter (0, 42.0f / 299.0f); }).join(); }, true },
         { "one edit",                     [&] { processor->setParameter (14, 0.25f); },                                false },
         { "one value from the synthesizer", [&] { processor->model.receiveSynthValue (20, 3); },                        false },
@@ -328,6 +337,8 @@ TEST_P (HostValuesProcessor, TellsTheHostWhenManyValuesChangeAtOnceAndOnlyThen)
             EXPECT_EQ (counter.reports.load(), 0);
         }
     }
+
+    EXPECT_EQ (counter.reportsOffTheHostThread.load(), 0);
 
     // The program number chosen on the audio thread is the current program a
     // state keeps.
@@ -368,6 +379,7 @@ TEST_F (HostValuesFromTheSynth, AProgramDumpOrProgramChangeTellsTheHost)
         EXPECT_TRUE (runMessageLoopUntil ([&] { return counter.reports.load() > 0; }));
     }
 
+    EXPECT_EQ (counter.reportsOffTheHostThread.load(), 0) << "told on the MIDI input's thread";
     processor->removeListener (&counter);
 }
 
