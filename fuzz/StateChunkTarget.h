@@ -44,7 +44,7 @@ inline Verdict runStateChunkInput (KarvexAudioProcessor& processor, const std::u
 
     juce::MemoryBlock saved;
     processor.getStateInformation (saved);
-    if (saved.getSize() != (size_t) StateChunks::bankChunkSize)
+    if (saved.getSize() != (size_t) StateChunks::stateChunkSize)
         return "saved state of " + juce::String ((int) saved.getSize()) + " bytes";
 
     // A state the plug-in saved restores to itself.

@@ -8,6 +8,7 @@ found worth keeping are added to the same folders by hand, under other names.
 """
 import pathlib
 import struct
+import zlib
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 CORPUS = ROOT / "tests" / "corpus"
@@ -64,6 +65,22 @@ def state_chunks():
     write("state_chunk", "program_all_80", PROGRAM_HEADER + b"\x80" * RECORD)
     write("state_chunk", "program_header_only", PROGRAM_HEADER)
     write("state_chunk", "empty", b"")
+
+    # The host values after the 95,141 bytes: tag, body length, the current
+    # host program, the number of values, (id, value) pairs, CRC-32.
+    def host_values(current, values):
+        body = struct.pack(">HH", current, len(values)) + b"".join(struct.pack(">Hi", i, v) for i, v in values)
+        block = b"KXHV" + struct.pack(">I", len(body)) + body
+        return block + struct.pack(">I", zlib.crc32(block))
+
+    with_values = bank_chunk(talvi, program(talvi, 4), 260) + host_values(260, [(1000, 260), (1001, 32), (1002, 95)])
+    write("state_chunk", "host_values", with_values)
+    write("state_chunk", "host_values_cut", with_values[:-1])
+    write("state_chunk", "host_values_damaged", with_values[:-5] + bytes([with_values[-5] ^ 1]) + with_values[-4:])
+    write("state_chunk", "host_values_out_of_range", bank_chunk(talvi, program(talvi, 0), 0)
+          + host_values(0, [(1001, 128)]))
+    write("state_chunk", "host_values_long", bank_chunk(talvi, program(talvi, 0), 0)
+          + host_values(299, [(1002, 7)] * 2000))
 
 
 def settings_block(**fields):

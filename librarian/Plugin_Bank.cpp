@@ -1,4 +1,5 @@
 #include "librarian/Plugin_Bank.h"
+#include "librarian/PresetFiles.h"
 
 #include "base/SettingsFiles.h"
 #include "librarian/FileMan.h"
@@ -389,7 +390,12 @@ void Plugin_Bank::saveChunk (int kind, const juce::String& defaultName, bool who
         juce::MemoryBlock chunk;
 
         if (wholeBank)
+        {
+            // A preset-bank file is the bank chunk alone: the host's values
+            // that follow it in a host's state are not part of the file.
             processor->getStateInformation (chunk);
+            chunk.setSize (juce::jmin (chunk.getSize(), (size_t) PresetFiles::readLimit (PresetFiles::Kind::presetBank)));
+        }
         else
             processor->getCurrentProgramStateInformation (chunk);
 

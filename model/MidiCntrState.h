@@ -386,6 +386,20 @@ public:
     juce::Image backgroundTile;
     int backgroundTileVariant = -1;
 
+    // The host's view of the parameters: set wherever the edit buffer is
+    // replaced as a whole, so that the processor tells the host that every
+    // value may have changed (it reads them all again).
+    std::atomic<bool> hostValuesStale { false };
+
+    /** Marks the host's values stale. Any thread, the audio thread included:
+        never waits, posts or allocates; the processor looks a few times a
+        second. */
+    void markHostValuesStale() noexcept   { hostValuesStale.store (true); }
+
+    /** A program from the synthesizer (or the editor) replaced the edit
+        buffer: marks the host's values stale and wakes the processor on the
+        message thread. Not for the audio thread. */
+    void editBufferReceived();
     //==============================================================================
     // Bank transfers (MidiCntrStateTransfers.cpp)
 

@@ -21,6 +21,7 @@ void MidiCntrState::selectProgram (int index, bool send, bool report)
     const auto start = (size_t) juce::jmax (0, index) * (size_t) Bank_Program::programSize;
     const auto length = start < bank.size() ? juce::jmin (bank.size() - start, (size_t) Bank_Program::programSize) : (size_t) 0;
     parameterTable.decodeProgram (length > 0 ? bank.data() + start : nullptr, length);
+    markHostValuesStale();
 
     if (report && programChangeWithAutomation)
         receiveValue (ParameterTable::idProgramNumber, index);
@@ -34,6 +35,12 @@ void MidiCntrState::selectProgram (int index, bool send, bool report)
     }
 
     postEvent (EventCode::make (EventCode::ProgramLoaded, 0));
+}
+
+void MidiCntrState::editBufferReceived()
+{
+    markHostValuesStale();
+    sendChangeMessage();
 }
 
 } // namespace karvex

@@ -261,6 +261,7 @@ void MidiCntrState::handleSysEx (juce::MemoryBlock m)
 
             const auto record = unpackProgramDump (m);
             parameterTable.decodeProgram (record);
+            editBufferReceived();
             postEvent (EventCode::make (EventCode::ProgramLoaded, (juce::uint32) dumpReason.get()));
             return;
         }
@@ -387,6 +388,7 @@ void MidiCntrState::receiveProgramDump (const juce::MemoryBlock& m)
     }
 
     parameterTable.decodeProgram (record);
+    editBufferReceived();
     postEvent (EventCode::make (EventCode::ProgramLoaded, 0));
 }
 
@@ -436,6 +438,7 @@ void MidiCntrState::storeReceivedProgram (bool toBank, int slot, juce::MemoryBlo
     else
     {
         parameterTable.decodeProgram (record);
+        editBufferReceived();
     }
 
     postEvent (EventCode::make (EventCode::ProgramLoaded, 0));

@@ -152,6 +152,10 @@ void KarvexAudioProcessor::setParameter (int index, float newValue)
     if (id < 0)
         return;
 
+    // A program chosen through the program number tells the host as the
+    // call returns, when the host made it on its own thread.
+    const HostValueRefresh::ScopedHostCall hostCall (hostValueRefresh);
+
     auto& table = model.parameterTable;
     const int v = denormaliseValue (table, id, newValue);
 
@@ -172,6 +176,11 @@ void KarvexAudioProcessor::setParameter (int index, float newValue)
         routeControlParameter (id, v, previous);
     else
         routeInstrumentParameter (id, v, previous);
+
+    // A program chosen through the program number is the current program a
+    // saved state keeps; the selection marked the host's values stale.
+    if (id == ParameterTable::idProgramNumber && model.programChangeWithAutomation && isValidProgram (v))
+        model.currentHostProgram = v;
 }
 
 void KarvexAudioProcessor::routeInstrumentParameter (int id, int value, int previousValue)
@@ -303,6 +312,12 @@ void KarvexAudioProcessor::flushPending()
 void KarvexAudioProcessor::changeListenerCallback (juce::ChangeBroadcaster*)
 {
     flushPending();
+    hostValueRefresh.tellHostIfStale();
+}
+
+void KarvexAudioProcessor::tellHostValuesChanged()
+{
+    updateHostDisplay (ChangeDetails().withParameterInfoChanged (true).withProgramChanged (true));
 }
 
 //==============================================================================
@@ -318,11 +333,18 @@ int KarvexAudioProcessor::getCurrentProgram()
 
 void KarvexAudioProcessor::setCurrentProgram (int index)
 {
+    const HostValueRefresh::ScopedHostCall hostCall (hostValueRefresh);
+
     index = juce::jlimit (0, Bank_Program::programCount - 1, index);
     model.currentHostProgram = index;
 
     const auto program = model.programBank->getProgram (index);
     model.parameterTable.decodeProgram (program.data(), program.size());
+
+    // The program number follows, so that a host writing back what it reads
+    // selects the same program and changes nothing.
+    model.parameterTable.value[ParameterTable::idProgramNumber] = index;
+    hostValueRefresh.request();
 
     model.postEvent (EventCode::make (EventCode::ProgramLoaded, 0));
     model.postEvent (EventCode::make (EventCode::ProgramSelected));
@@ -335,6 +357,8 @@ const juce::String KarvexAudioProcessor::getProgramName (int index)
 
 void KarvexAudioProcessor::changeProgramName (int index, const juce::String& newName)
 {
+    const HostValueRefresh::ScopedHostCall hostCall (hostValueRefresh);
+
     if (! isValidProgram (index))
         return;
 
@@ -343,6 +367,8 @@ void KarvexAudioProcessor::changeProgramName (int index, const juce::String& new
 
     const auto program = model.programBank->getProgram (index);
     model.parameterTable.decodeProgram (program.data(), program.size());
+    model.parameterTable.value[ParameterTable::idProgramNumber] = index;
+    hostValueRefresh.request();
     model.postEvent (EventCode::make (EventCode::ProgramLoaded, 0));
 }
 
@@ -351,13 +377,25 @@ void KarvexAudioProcessor::changeProgramName (int index, const juce::String& new
 
 void KarvexAudioProcessor::getStateInformation (juce::MemoryBlock& destination)
 {
+    const HostValueRefresh::ScopedHostCall hostCall (hostValueRefresh);
+
     const int current = juce::jmax (0, model.currentHostProgram.get());
     model.currentHostProgram = current;
     StateChunks::appendBankChunk (destination, *model.programBank, model.parameterTable.getProgramBlock(), current);
+
+    StateChunks::HostValues hostValues;
+    hostValues.currentHostProgram = current;
+
+    for (const int id : StateChunks::hostValueIds)
+        hostValues.values.push_back ({ id, model.parameterTable.value[(size_t) id].get() });
+
+    StateChunks::appendHostValues (destination, hostValues);
 }
 
 void KarvexAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
+    const HostValueRefresh::ScopedHostCall hostCall (hostValueRefresh);
+
     // A chunk too short to hold the 300 programs is not ours to use: keep the
     // current state rather than restore part of a bank.
     if (data == nullptr || sizeInBytes < StateChunks::bankEditBufferOffset)
@@ -371,7 +409,11 @@ void KarvexAudioProcessor::setStateInformation (const void* data, int sizeInByte
                                                                   (size_t) StateChunks::recordSize));
 
     if (sizeInBytes < StateChunks::bankChunkSize)
+    {
+        // The programs' names changed.
+        hostValueRefresh.request();
         return;
+    }
 
     const auto* editBuffer = bytes + StateChunks::bankEditBufferOffset;
     model.currentHostProgram = StateChunks::restoreCurrentProgram (bytes[StateChunks::bankCurrentProgramOffset],
@@ -380,6 +422,29 @@ void KarvexAudioProcessor::setStateInformation (const void* data, int sizeInByte
     juce::MemoryBlock programChunk;
     makeProgramChunk (juce::MemoryBlock (editBuffer, (size_t) StateChunks::recordSize), programChunk);
     setCurrentProgramStateInformation (programChunk.getData(), (int) programChunk.getSize());
+
+    restoreHostValues (bytes, chunk.getSize());
+}
+
+void KarvexAudioProcessor::restoreHostValues (const juce::uint8* chunk, size_t size)
+{
+    auto& table = model.parameterTable;
+    const auto hostValues = StateChunks::readHostValues (chunk, size, table);
+
+    if (! hostValues.has_value())
+    {
+        // The edit buffer came from the current host program.
+        table.value[ParameterTable::idProgramNumber] = juce::jmax (0, model.currentHostProgram.get());
+        return;
+    }
+
+    model.currentHostProgram = hostValues->currentHostProgram;
+
+    for (const auto& [id, value] : hostValues->values)
+    {
+        table.value[(size_t) id] = value;
+        model.postEvent (EventCode::make (EventCode::ParameterChanged, (juce::uint32) id));
+    }
 }
 
 void KarvexAudioProcessor::getCurrentProgramStateInformation (juce::MemoryBlock& destination)
@@ -391,6 +456,8 @@ void KarvexAudioProcessor::getCurrentProgramStateInformation (juce::MemoryBlock&
 
 void KarvexAudioProcessor::setCurrentProgramStateInformation (const void* data, int sizeInBytes)
 {
+    const HostValueRefresh::ScopedHostCall hostCall (hostValueRefresh);
+
     if (data == nullptr || sizeInBytes < StateChunks::programChunkSize)
         return;
 
@@ -401,6 +468,7 @@ void KarvexAudioProcessor::restoreProgramChunk (const juce::uint8* data, size_t 
 {
     juce::ignoreUnused (size);
     model.parameterTable.decodeProgram (data + StateChunks::programHeaderSize, (size_t) StateChunks::recordSize);
+    hostValueRefresh.request();
     model.postEvent (EventCode::make (EventCode::ProgramLoaded, 0));
 }
 

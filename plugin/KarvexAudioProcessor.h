@@ -5,6 +5,7 @@
 #include "plugin/BuildVariant.h"
 #include "plugin/AudioThreadRelay.h"
 #include "plugin/HostParameterMap.h"
+#include "plugin/HostValueRefresh.h"
 #include "plugin/MidiClockGenerator.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -107,6 +108,10 @@ public:
     MidiClockGenerator clockGenerator;
     std::unique_ptr<AudioThreadRelay> relay;
 
+    /** Tells the host, on its own thread, when many values changed at once
+        (host programs, restored states, programs selected or received). */
+    HostValueRefresh hostValueRefresh { model.hostValuesStale, [this] { tellHostValuesChanged(); } };
+
 private:
     /** What a stored value does beyond being stored: send it to the
         synthesizer and announce it. The instrument and control builds differ. */
@@ -114,6 +119,18 @@ private:
     void routeControlParameter (int id, int value, int previousValue);
 
     void restoreProgramChunk (const juce::uint8* data, size_t size);
+
+    /** The host reads every parameter value (and the current program) again. */
+    void tellHostValuesChanged();
+
+    /** Audio thread: when the host's values are stale, reports every value as
+        a change of this block. */
+    void reportStaleHostValues() noexcept;
+
+    /** Restores what the host-values block after the BankChunk holds, or,
+        without an intact one, makes the program number the current host
+        program. Nothing is sent to the synthesizer. */
+    void restoreHostValues (const juce::uint8* chunk, size_t size);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KarvexAudioProcessor)
 };

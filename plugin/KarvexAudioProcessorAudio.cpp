@@ -152,8 +152,26 @@ void KarvexAudioProcessor::releaseResources()
     model.resetHostMidi();
 }
 
+void KarvexAudioProcessor::reportStaleHostValues() noexcept
+{
+    // Values replaced off the host's thread (a program chosen by automation,
+    // received from the synthesizer, loaded in the window) while no window
+    // ties the message loop to the host's thread: the host hears every
+    // value as a change of this block, the one way a plug-in may tell it
+    // from the audio thread. Nothing waits or allocates.
+    if (! model.hostValuesStale.load (std::memory_order_relaxed) || hostValueRefresh.isInHostCall()
+        || ! model.hostValuesStale.exchange (false))
+        return;
+
+    for (int index = 0; index < HostParameterMap::numHostParameters; ++index)
+        if (hostParameterMap.idForHost (index) >= 0)
+            sendParamChangeMessageToListeners (index, getParameter (index));
+}
+
 void KarvexAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
+    reportStaleHostValues();
+
     if (variant == BuildVariant::control)
     {
         ControlAudio::processBlock (*this, buffer, midi);

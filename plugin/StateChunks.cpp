@@ -1,5 +1,7 @@
 #include "plugin/StateChunks.h"
 
+#include <algorithm>
+
 namespace karvex
 {
 namespace StateChunks
@@ -66,6 +68,112 @@ int restoreCurrentProgram (int storedByte, const Bank_Program& programBank, cons
         return storedByte + wrap;
 
     return storedByte;
+}
+
+//==============================================================================
+namespace
+{
+    constexpr size_t hostProgramBytes = 2, countBytes = 2, pairBytes = 6;
+
+    void putBigEndian (juce::MemoryOutputStream& out, juce::uint32 v, int bytes)
+    {
+        for (int shift = 8 * (bytes - 1); shift >= 0; shift -= 8)
+            out.writeByte ((char) ((v >> shift) & 0xFF));
+    }
+
+    juce::uint32 bigEndianAt (const juce::uint8* p, int bytes) noexcept
+    {
+        juce::uint32 v = 0;
+        for (int i = 0; i < bytes; ++i)
+            v = (v << 8) | p[i];
+        return v;
+    }
+
+    bool isCarried (int id) noexcept
+    {
+        return std::find (hostValueIds.begin(), hostValueIds.end(), id) != hostValueIds.end();
+    }
+}
+
+juce::uint32 crc32 (const juce::uint8* data, size_t size) noexcept
+{
+    juce::uint32 crc = 0xFFFFFFFFu;
+
+    for (size_t i = 0; i < size; ++i)
+    {
+        crc ^= data[i];
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+
+    return ~crc;
+}
+
+void appendHostValues (juce::MemoryBlock& destination, const HostValues& hostValues)
+{
+    juce::MemoryOutputStream block;
+    block.write (hostValuesTag, 4);
+    putBigEndian (block, (juce::uint32) (hostProgramBytes + countBytes + pairBytes * (size_t) hostValues.values.size()), 4);
+    putBigEndian (block, (juce::uint32) juce::jlimit (0, numPrograms - 1, hostValues.currentHostProgram), 2);
+    putBigEndian (block, (juce::uint32) hostValues.values.size(), 2);
+
+    for (const auto& [id, value] : hostValues.values)
+    {
+        putBigEndian (block, (juce::uint32) id, 2);
+        putBigEndian (block, (juce::uint32) value, 4);
+    }
+
+    const auto* bytes = static_cast<const juce::uint8*> (block.getData());
+    putBigEndian (block, crc32 (bytes, block.getDataSize()), 4);
+    destination.append (block.getData(), block.getDataSize());
+}
+
+std::optional<HostValues> readHostValues (const juce::uint8* chunk, size_t size, const ParameterTable& table)
+{
+    const auto start = (size_t) hostValuesOffset;
+
+    if (chunk == nullptr || size < start + (size_t) (hostValuesHeaderSize + hostValuesChecksumSize))
+        return std::nullopt;
+
+    const auto* block = chunk + start;
+    const auto available = size - start - (size_t) (hostValuesHeaderSize + hostValuesChecksumSize);
+    const auto bodySize = (size_t) bigEndianAt (block + 4, 4);
+
+    if (std::memcmp (block, hostValuesTag, 4) != 0 || bodySize > available || bodySize < hostProgramBytes + countBytes)
+        return std::nullopt;
+
+    const auto* body = block + hostValuesHeaderSize;
+    const auto count = (size_t) bigEndianAt (body + hostProgramBytes, 2);
+
+    if (bodySize < hostProgramBytes + countBytes + count * pairBytes
+         || bigEndianAt (body + bodySize, 4) != crc32 (block, (size_t) hostValuesHeaderSize + bodySize))
+        return std::nullopt;
+
+    HostValues result;
+    result.currentHostProgram = (int) bigEndianAt (body, 2);
+
+    if (result.currentHostProgram >= numPrograms)
+        return std::nullopt;
+
+    for (size_t i = 0; i < count; ++i)
+    {
+        const auto* pair = body + hostProgramBytes + countBytes + i * pairBytes;
+        const auto id = (int) bigEndianAt (pair, 2);
+        const auto value = (int) (juce::int32) bigEndianAt (pair + 2, 4);
+
+        if (! isCarried (id))
+            continue;
+
+        const int lo = table.minimum[(size_t) id];
+        const int hi = juce::jmax (lo, (int) table.maximum[(size_t) id].get());
+
+        if (value < lo || value > hi)
+            return std::nullopt;
+
+        result.values.push_back ({ id, value });
+    }
+
+    return result;
 }
 
 } // namespace StateChunks

@@ -3,6 +3,11 @@
 #include "model/Bank_Program.h"
 #include "model/ParameterTable.h"
 
+#include <array>
+#include <optional>
+#include <utility>
+#include <vector>
+
 namespace karvex
 {
 
@@ -15,7 +20,32 @@ namespace karvex
     ProgramChunk, 344 bytes: "ZEB3KarvexSettings" "Version100", one program.
 
     The headers are written but never checked on reading: the readers go by
-    length alone, as stored projects expect. */
+    length alone, as stored projects expect.
+
+    Host values, after the BankChunk's 95,141 bytes: what the host shows of
+    the plug-in beyond the Program Bank and the edit buffer, so that a
+    reopened project reads back exactly what was left (the program number,
+    volume and pan) and a host that writes back the values it reads changes
+    nothing. Big-endian numbers:
+
+        offset  size    content
+        0       4       the tag "KXHV"
+        4       4       n, the number of bytes of the body
+        8       n       body: 2 bytes the current host program (0-299, the
+                        whole number, which the BankChunk's last byte holds
+                        only modulo 256), 2 bytes the number of values m, then
+                        m pairs of a parameter id (2 bytes) and its value
+                        (4 bytes, signed); today the ids 1000, 1001 and 1002
+        8 + n   4       CRC-32 of the tag, the length and the body
+
+    Readers of earlier versions take the first 95,141 bytes and never look
+    further, so they restore such a state as they always did. This reader
+    takes the host values only when the tag, the length, the checksum and
+    every value fit; a damaged block is ignored as a whole and the state
+    restores as one without it. A state without the block (saved by an
+    earlier version, or cut short) restores exactly as before; its program
+    number is then the current host program. A longer body (a later version's
+    further values) is read as far as this version knows the ids. */
 namespace StateChunks
 {
     constexpr const char* bankHeader = "ZEB3KarvexBank";
@@ -49,6 +79,36 @@ namespace StateChunks
         saved edit buffer more than program b does (the same record beats the
         same name, which beats neither), the current program was b + 256. */
     int restoreCurrentProgram (int storedByte, const Bank_Program& programBank, const juce::uint8* editBuffer);
+
+    //==============================================================================
+    constexpr const char* hostValuesTag = "KXHV";
+    constexpr int hostValuesOffset = bankChunkSize;        // 95,141
+
+    /** The ids whose values the host-values block carries. */
+    constexpr std::array<int, 3> hostValueIds { ParameterTable::idProgramNumber, ParameterTable::idVolume, ParameterTable::idPan };
+    constexpr int hostValuesHeaderSize = 8;                 // tag, length
+    constexpr int hostValuesChecksumSize = 4;
+
+    /** What this version writes: the 95,141 bytes and its host values. */
+    constexpr int hostValuesBlockSize = hostValuesHeaderSize + 4 + 6 * (int) hostValueIds.size() + hostValuesChecksumSize;   // 34
+    constexpr int stateChunkSize = bankChunkSize + hostValuesBlockSize;                             // 95,175
+
+    struct HostValues
+    {
+        int currentHostProgram = 0;
+        std::vector<std::pair<int, int>> values;    // (id, value)
+    };
+
+    /** Appends the host-values block. */
+    void appendHostValues (juce::MemoryBlock& destination, const HostValues& hostValues);
+
+    /** The host-values block of a whole state chunk, when it is there and
+        intact, and every value lies in its parameter's range (ids this
+        version does not carry are skipped). */
+    std::optional<HostValues> readHostValues (const juce::uint8* chunk, size_t size, const ParameterTable& table);
+
+    /** CRC-32 (the polynomial of zip and PNG). */
+    juce::uint32 crc32 (const juce::uint8* data, size_t size) noexcept;
 }
 
 } // namespace karvex

@@ -357,7 +357,7 @@ TEST_P (ProcessorTest, StateRoundTripsThroughAFreshInstance)
 
         juce::MemoryBlock state;
         processor->getStateInformation (state);
-        ASSERT_EQ (state.getSize(), 95141u);
+        ASSERT_EQ (state.getSize(), 95141u + 34u);     // the host values follow the 95,141 bytes
         EXPECT_EQ (juce::String::fromUTF8 (static_cast<const char*> (state.getData()), 24), "ZEB3KarvexBankVersion100");
         EXPECT_EQ ((int) (juce::uint8) state[95140], program % 256);
 
@@ -368,7 +368,7 @@ TEST_P (ProcessorTest, StateRoundTripsThroughAFreshInstance)
         EXPECT_EQ (restored.model.currentHostProgram.get(), program);
         EXPECT_EQ (restored.model.programBank->data, processor->model.programBank->data);
         EXPECT_EQ (restored.model.parameterTable.encodeProgram(), table().encodeProgram());
-        EXPECT_EQ (restored.model.takeEvents(), (juce::Array<EventCode::Code> { 0x40000000 }));
+        EXPECT_EQ (restored.model.takeEvents(), (juce::Array<EventCode::Code> { 0x40000000, 0x100003E8, 0x100003E9, 0x100003EA }));
 
         juce::MemoryBlock again;
         restored.getStateInformation (again);

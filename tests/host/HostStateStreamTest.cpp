@@ -99,15 +99,15 @@ private:
     framing agreeing with it. */
 juce::MemoryBlock withPrivateData (const juce::MemoryBlock& stream, const juce::MemoryBlock& privateData)
 {
-    juce::MemoryBlock out (stream.getData(), (size_t) (framingSize + bankChunkSize));
+    juce::MemoryBlock out (stream.getData(), (size_t) (framingSize + stateChunkSize));
     juce::MemoryBlock trailer (8, true);
     trailer.append (privateData.getData(), privateData.getSize());
     trailer.append (juce::MemoryBlock (8, true).getData(), 8);
     putLittleEndian64 (trailer, trailer.getSize() - 8, privateData.getSize());
     trailer.append ("JUCEPrivateData", (size_t) privateDataIdentifierSize);
     out.append (trailer.getData(), trailer.getSize());
-    putBigEndian (out, bankByteSizeField, (juce::uint32) (160 - 8 + bankChunkSize + trailer.getSize()));
-    putBigEndian (out, chunkSizeField, (juce::uint32) (bankChunkSize + trailer.getSize()));
+    putBigEndian (out, bankByteSizeField, (juce::uint32) (160 - 8 + stateChunkSize + trailer.getSize()));
+    putBigEndian (out, chunkSizeField, (juce::uint32) (stateChunkSize + trailer.getSize()));
     return out;
 }
 

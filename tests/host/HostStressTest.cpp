@@ -54,8 +54,8 @@ juce::MemoryBlock withChunk (const juce::MemoryBlock& component, const juce::Mem
     out.append (chunk.getData(), chunk.getSize());
 
     if (keepTrailer)
-        out.append (static_cast<const char*> (component.getData()) + framingSize + bankChunkSize,
-                    component.getSize() - (size_t) (framingSize + bankChunkSize));
+        out.append (static_cast<const char*> (component.getData()) + framingSize + stateChunkSize,
+                    component.getSize() - (size_t) (framingSize + stateChunkSize));
     return out;
 }
 

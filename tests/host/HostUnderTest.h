@@ -27,6 +27,9 @@ constexpr int framingSize = vstwBlockSize + 160;
 constexpr int bankByteSizeField = vstwBlockSize + 4;     // bank size less 8 bytes, big-endian
 constexpr int chunkSizeField = vstwBlockSize + 156;      // chunk size, big-endian
 constexpr int bankChunkSize = 95141;
+// The whole chunk the bundles write: the 95,141 bytes, then the host values
+// (program, program number, volume and pan; see plugin/StateChunks.h).
+constexpr int stateChunkSize = bankChunkSize + 8 + 2 + 2 + 3 * 6 + 4;
 
 // JUCE's private data ends the stream: a zero int64, the data, its size
 // (little-endian int64) and this identifier.
