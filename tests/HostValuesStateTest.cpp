@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <functional>
 #include <memory>
 #include <thread>
@@ -343,6 +345,75 @@ TEST_P (HostValuesProcessor, TellsTheHostWhenManyValuesChangeAtOnceAndOnlyThen)
     // The program number chosen on the audio thread is the current program a
     // state keeps.
     EXPECT_EQ (processor->getCurrentProgram(), 42);
+}
+
+// Values replaced off the host's thread while the host's thread runs no
+// loop of ours (no window open): the next audio block reports every value as
+// a change, on the audio thread, which a host takes as output changes.
+TEST_P (HostValuesProcessor, ABlockReportsEveryValueWhenTheHostsValuesAreStale)
+{
+    struct Recorder : public juce::AudioProcessorListener
+    {
+        void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float v) override
+        {
+            if (juce::Thread::getCurrentThreadId() != audioThread)
+                ++offTheAudioThread;
+            else if (index >= 0 && index < HostParameterMap::numHostParameters)
+                values[(size_t) index] = v;
+        }
+        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+
+        juce::Thread::ThreadID audioThread {};
+        std::vector<float> values = std::vector<float> ((size_t) HostParameterMap::numHostParameters, -1.0f);
+        int offTheAudioThread = 0;
+    } recorder;
+
+    processor->prepareToPlay (48000.0, 256);
+    processor->addListener (&recorder);
+
+    juce::AudioBuffer<float> audio (juce::jmax (2, processor->getTotalNumOutputChannels()), 256);
+    juce::MidiBuffer midi;
+    auto block = [&]
+    {
+        std::thread ([&]
+        {
+            recorder.audioThread = juce::Thread::getCurrentThreadId();
+            audio.clear();
+            midi.clear();
+            processor->processBlock (audio, midi);
+        }).join();
+    };
+
+    block();   // whatever the start-up left
+    std::fill (recorder.values.begin(), recorder.values.end(), -1.0f);
+
+    // A program chosen through the program number on the audio thread.
+    std::thread ([&] { processor->setParameter (0, 23.0f / 299.0f); }).join();
+    ASSERT_EQ (value (*processor, ParameterTable::idProgramNumber), 23);
+    block();
+
+    const HostParameterMap map;
+    int reported = 0;
+
+    for (int index = 0; index < HostParameterMap::numHostParameters; ++index)
+    {
+        if (map.idForHost (index) < 0)
+            continue;
+
+        ++reported;
+        EXPECT_EQ (recorder.values[(size_t) index], processor->getParameter (index)) << "index " << index;
+    }
+
+    EXPECT_GT (reported, 228);
+    EXPECT_EQ (recorder.offTheAudioThread, 0);
+
+    // Told once: the next block reports nothing.
+    std::fill (recorder.values.begin(), recorder.values.end(), -1.0f);
+    block();
+    EXPECT_TRUE (std::all_of (recorder.values.begin(), recorder.values.end(), [] (float v) { return v < 0.0f; }));
+
+    processor->removeListener (&recorder);
+    processor->releaseResources();
 }
 
 INSTANTIATE_TEST_SUITE_P (Builds, HostValuesProcessor, ::testing::Values (BuildVariant::instrument, BuildVariant::control),
