@@ -246,19 +246,25 @@ TEST (ControlBuild, AutomationReachesTheSynthesizerAtOnceWhereTheInstrumentWaits
         const double after = juce::Time::getMillisecondCounterHiRes();
 
         EXPECT_EQ (model.parameterTable.value[ParameterTable::idVolume].get(), volume) << nameOf (variant);
-        ASSERT_TRUE (bed.synth.fromPlugin->waitForWrites (1, midiWaitMs)) << nameOf (variant);
 
-        const auto writes = bed.synth.fromPlugin->getWrites();
+        // Whatever else the port's opening still had on its way may arrive
+        // first: wait for the controller itself.
+        std::vector<VirtualMidiWrite> writes;
         const VirtualMidiWrite* sent = nullptr;
 
-        for (const auto& w : writes)
+        for (size_t seen = 0; sent == nullptr;)
         {
-            const auto bytes = bytesOf (w.bytes);
-            if (bytes.size() == 3 && (bytes[0] & 0xF0) == 0xB0 && bytes[1] == 7 && bytes[2] == volume)
-                sent = &w;
-        }
+            ASSERT_TRUE (bed.synth.fromPlugin->waitForWrites (seen + 1, midiWaitMs)) << nameOf (variant);
+            writes = bed.synth.fromPlugin->getWrites();
+            seen = writes.size();
 
-        ASSERT_NE (sent, nullptr) << nameOf (variant);
+            for (const auto& w : writes)
+            {
+                const auto bytes = bytesOf (w.bytes);
+                if (bytes.size() == 3 && (bytes[0] & 0xF0) == 0xB0 && bytes[1] == 7 && bytes[2] == volume)
+                    sent = &w;
+            }
+        }
 
         if (variant == BuildVariant::control)
         {
