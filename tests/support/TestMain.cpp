@@ -6,6 +6,7 @@
 #include "support/VirtualMidiBackend.h"
 #include "support/DisplayAtoms.h"
 
+#include <csignal>
 #include <cstdlib>
 #include <string>
 
@@ -17,6 +18,14 @@ int main (int argc, char** argv)
     char homeTemplate[] = "/tmp/karvex-test-home-XXXXXX";
     if (const char* home = ::mkdtemp (homeTemplate))
         ::setenv ("HOME", home, 1);
+
+    // JUCE's message queue wakes its loop by writing a byte into a socket
+    // pair, without MSG_NOSIGNAL, after it let go of its lock; its destructor
+    // closes the reading end first. A thread that posts just as the queue is
+    // torn down at the end of a test program can get SIGPIPE, and the
+    // process dies with no test failed. A write to a closed socket is taken
+    // here as a failed write, not as a signal.
+    std::signal (SIGPIPE, SIG_IGN);
 
     ::testing::InitGoogleTest (&argc, argv);
 
