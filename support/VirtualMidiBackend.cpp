@@ -66,11 +66,16 @@ void VirtualMidiOutput::clearWrites()
 
 bool VirtualMidiOutput::waitForWrites (size_t count, int timeoutMs) const
 {
+    return waitUntilWrites ([count] (const std::vector<VirtualMidiWrite>& w) { return w.size() >= count; }, timeoutMs);
+}
+
+bool VirtualMidiOutput::waitUntilWrites (const std::function<bool (const std::vector<VirtualMidiWrite>&)>& done, int timeoutMs) const
+{
     std::unique_lock<std::mutex> sl (writesLock);
 
     for (auto seen = writes.size();;)
     {
-        if (writesChanged.wait_for (sl, std::chrono::milliseconds (timeoutMs), [&] { return writes.size() >= count; }))
+        if (writesChanged.wait_for (sl, std::chrono::milliseconds (timeoutMs), [&] { return done (writes); }))
             return true;
         if (writes.size() == seen)
             return false;

@@ -46,6 +46,11 @@ public:
         timeoutMs pass without a new one (a slow machine is not a lost write). */
     bool waitForWrites (size_t count, int timeoutMs) const;
 
+    /** Waits until done holds for the writes recorded so far (it is asked
+        under the recording's lock, so it must only look); false once
+        timeoutMs pass without a new write. */
+    bool waitUntilWrites (const std::function<bool (const std::vector<VirtualMidiWrite>&)>& done, int timeoutMs) const;
+
     /** Recording is on by default; a benchmark switches it off. */
     void setRecording (bool shouldRecord)   { recording = shouldRecord; }
 

@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace karvex;
 using widget_test::mouseAt;
 
@@ -249,22 +251,19 @@ TEST (ControlBuild, AutomationReachesTheSynthesizerAtOnceWhereTheInstrumentWaits
 
         // Whatever else the port's opening still had on its way may arrive
         // first: wait for the controller itself.
-        std::vector<VirtualMidiWrite> writes;
-        const VirtualMidiWrite* sent = nullptr;
-
-        for (size_t seen = 0; sent == nullptr;)
+        const auto isVolume = [volume] (const VirtualMidiWrite& w)
         {
-            ASSERT_TRUE (bed.synth.fromPlugin->waitForWrites (seen + 1, midiWaitMs)) << nameOf (variant);
-            writes = bed.synth.fromPlugin->getWrites();
-            seen = writes.size();
+            const auto bytes = bytesOf (w.bytes);
+            return bytes.size() == 3 && (bytes[0] & 0xF0) == 0xB0 && bytes[1] == 7 && bytes[2] == volume;
+        };
 
-            for (const auto& w : writes)
-            {
-                const auto bytes = bytesOf (w.bytes);
-                if (bytes.size() == 3 && (bytes[0] & 0xF0) == 0xB0 && bytes[1] == 7 && bytes[2] == volume)
-                    sent = &w;
-            }
-        }
+        ASSERT_TRUE (bed.synth.fromPlugin->waitUntilWrites ([&] (const std::vector<VirtualMidiWrite>& w)
+                                                            { return std::any_of (w.begin(), w.end(), isVolume); },
+                                                            midiWaitMs)) << nameOf (variant);
+
+        const auto writes = bed.synth.fromPlugin->getWrites();
+        const auto sent = std::find_if (writes.begin(), writes.end(), isVolume);
+        ASSERT_NE (sent, writes.end()) << nameOf (variant);
 
         if (variant == BuildVariant::control)
         {

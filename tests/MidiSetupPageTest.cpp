@@ -264,26 +264,19 @@ TEST_F (MidiSetupPageTest, SysExSizeMenuSetsThePieceSizeAndClosingSavesIt)
             return b.getSize() > 1 && (d[0] == fill || (d[0] == 0xF0 && d[1] == fill));
         };
 
-        std::vector<size_t> sizes;
-        bool ended = false;
-
-        for (size_t seen = 0; ! ended;)
+        const auto isLastPiece = [&isPiece] (const VirtualMidiWrite& w)
         {
-            ASSERT_TRUE (out.waitForWrites (seen + 1, midiWaitMs));
-            const auto writes = out.getWrites();
-            sizes.clear();
+            return isPiece (w.bytes) && static_cast<const juce::uint8*> (w.bytes.getData())[w.bytes.getSize() - 1] == 0xF7;
+        };
 
-            for (const auto& w : writes)
-            {
-                if (! isPiece (w.bytes))
-                    continue;
+        ASSERT_TRUE (out.waitUntilWrites ([&] (const std::vector<VirtualMidiWrite>& w)
+                                          { return std::any_of (w.begin(), w.end(), isLastPiece); },
+                                          midiWaitMs));
 
+        std::vector<size_t> sizes;
+        for (const auto& w : out.getWrites())
+            if (isPiece (w.bytes))
                 sizes.push_back (w.bytes.getSize());
-                ended = static_cast<const juce::uint8*> (w.bytes.getData())[w.bytes.getSize() - 1] == 0xF7;
-            }
-
-            seen = writes.size();
-        }
 
         EXPECT_EQ (sizes.size(), (size_t) ((7000 + c.pieceSize - 1) / c.pieceSize));
         EXPECT_EQ ((int) *std::max_element (sizes.begin(), sizes.end()), c.pieceSize);
