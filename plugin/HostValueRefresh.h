@@ -45,9 +45,13 @@ public:
 
     bool isHostThread() const noexcept   { return juce::Thread::getCurrentThreadId() == hostThread; }
 
-    /** Any thread: a host call is under way on the host's thread, which will
-        tell the host of its own marks as it ends. */
-    bool isInHostCall() const noexcept   { return hostCallDepth.load() > 0; }
+    /** Audio thread: takes a waiting mark for the block to report, unless a
+        host call under way on the host's thread will tell the host of it as
+        it ends. Never waits or allocates. */
+    bool takeForAudioThread() noexcept
+    {
+        return stale.load (std::memory_order_relaxed) && hostCallDepth.load() == 0 && stale.exchange (false);
+    }
 
     /** Put around a host call that may mark the values stale: the outermost
         one, on the host's thread, tells the host as it ends. */

@@ -159,8 +159,7 @@ void KarvexAudioProcessor::reportStaleHostValues() noexcept
     // ties the message loop to the host's thread: the host hears every
     // value as a change of this block, the one way a plug-in may tell it
     // from the audio thread. Nothing waits or allocates.
-    if (! model.hostValuesStale.load (std::memory_order_relaxed) || hostValueRefresh.isInHostCall()
-        || ! model.hostValuesStale.exchange (false))
+    if (! hostValueRefresh.takeForAudioThread())
         return;
 
     for (int index = 0; index < HostParameterMap::numHostParameters; ++index)
