@@ -194,7 +194,7 @@ juce::MemoryBlock FileMan::loadFile (const juce::String& path)
 
     juce::MemoryBlock block;
 
-    if (path.isNotEmpty() && juce::File::isAbsolutePath (path))
+    if (path.isNotEmpty() && juce::File::isAbsolutePath (path) && checkFileToRead (juce::File (path)) == FileRefusal::none)
         readFileStart (juce::File (path), largestFileRead, block);
 
     return block;

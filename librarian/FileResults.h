@@ -15,7 +15,9 @@ enum class FileRefusal
     notDumps,       // a file of dumps by its size whose pieces are not program dumps
     tooLarge,       // over the read limit: refused unread
     unreadable,     // there, but it could not be read
-    missing,        // nothing at that path, or a folder
+    missing,        // nothing at that path
+    folder,         // a folder where a file was expected
+    notRegularFile, // a named pipe, a device or a socket: never opened
 
     // Library files.
     notLibrary      // no library file's start marker
@@ -23,6 +25,13 @@ enum class FileRefusal
 
 /** The reason as the user reads it, after "was not loaded: ". */
 juce::String describeRefusal (FileRefusal refusal);
+
+/** Whether a chosen path may be read as a file, judged from its type alone,
+    without opening it: none for a regular file (or a link to one), missing,
+    folder, or notRegularFile for a named pipe, a device or a socket. Opening
+    a pipe waits for a writer that may never come, and a device may never end,
+    so such paths are refused before any read. */
+FileRefusal checkFileToRead (const juce::File& file);
 
 /** What a loader hands on: exactly its kind's bytes, or a refusal, or a
     cancelled dialog. A caller shows getMessage() when it is not empty. */

@@ -88,8 +88,8 @@ LibClass::LibClass (KarvexAudioProcessor* owner)
 
 LibClass::~LibClass()
 {
-    // The library outlives the page in the default file; an empty library, or
-    // a default file that was there but could not be read, writes nothing.
+    // The library outlives the page in the default file, an empty one too;
+    // when the default file there could not be read, beside it instead.
     list->writeDefaultLibrary();
 
     fileMan.reset();
@@ -110,7 +110,11 @@ void LibClass::loadDefaultLibrary()
     const auto result = list->readDefaultLibrary();
 
     if (! result.taken() && result.refusal != FileRefusal::missing)
-        tell (result.getMessage() + " The default library was left as it is.");
+    {
+        const auto& kept = list->keptLibraryFile;
+        tell (result.getMessage() + " It is kept as it is; the library made here will be saved beside it as \""
+              + kept.getFileName() + "\" in " + kept.getParentDirectory().getFullPathName() + ".");
+    }
 
     updateButtons();
 }
@@ -364,11 +368,13 @@ void LibClass::askAddCurrent()
     const int category = table.value[12].get();
     const auto block = table.getProgramBlock();
 
-    if (block.getSize() == recordBytes
-        && ZysFile::containsProgram (list->programs, static_cast<const juce::uint8*> (block.getData())))
+    if (block.getSize() == recordBytes)
     {
-        tell (name.trimEnd() + " Program already exists in the library.");
-        return;
+        if (const auto existing = list->findProgram (static_cast<const juce::uint8*> (block.getData())); existing >= 0)
+        {
+            showExistingProgram (existing);
+            return;
+        }
     }
 
     askText ("Program name:", name.trimEnd(), category, "CANCEL", "OK", addRequest);
@@ -384,8 +390,45 @@ void LibClass::addCurrentProgram (const juce::String& text, int category)
     if (block.getSize() == recordBytes && category >= 0 && category < 256)
         static_cast<juce::uint8*> (block.getData())[ZysFile::categoryByte] = (juce::uint8) category;
 
-    list->addProgram (text.isEmpty() ? juce::String ("Untitled") : text, block);
+    const auto name = text.isEmpty() ? juce::String ("Untitled") : text;
+
+    // The name typed can make the record equal to one the library holds: the
+    // list would add nothing and select its last row, which would then be
+    // loaded over the program being edited.
+    const auto record = ZysFile::makeNamedRecord (name, block);
+
+    if (const auto existing = list->findProgram (static_cast<const juce::uint8*> (record.getData())); existing >= 0)
+    {
+        showExistingProgram (existing);
+        return;
+    }
+
+    list->addProgram (name, block);
     updateButtons();
+}
+
+void LibClass::showExistingProgram (int program)
+{
+    if (list->getRowOfProgram (program) < 0)
+        categoryChosen (CatContainer::allPrograms);     // the filter hides it: show it among all
+
+    {
+        // Pointed at, not loaded: the edit buffer holds the user's own work.
+        const juce::ScopedValueSetter<bool> keep (keepingEditBuffer, true);
+        const auto row = list->getRowOfProgram (program);
+        list->selectRow (row);
+
+        if (row < list->firstVisibleRow || row >= list->firstVisibleRow + list->getVisibleRows())
+            list->setScrollPosition (row);
+    }
+
+    updateButtons();
+    tell (list->getProgramName (program).trimEnd() + " Program already exists in the library.");
+}
+
+void LibClass::reapplyFilter()
+{
+    categoryChosen (list->filterMode == 1 ? list->filterCategory : (int) CatContainer::allPrograms);
 }
 
 void LibClass::renameSelectedProgram (const juce::String& text, int category)
@@ -398,7 +441,7 @@ void LibClass::renameSelectedProgram (const juce::String& text, int category)
         if (category >= 0 && category < 256)
             list->programs[(size_t) program * recordBytes + ZysFile::categoryByte] = (juce::uint8) category;
 
-        categoryChosen (list->filterCategory);
+        reapplyFilter();
         list->repaint();
     }
 
@@ -460,8 +503,11 @@ void LibClass::textMsgOk (int request, int value)
 
     if (request == addRequest)
     {
-        addCurrentProgram (prompt->editor->getText(), prompt->category);
+        // Closed first: the answer may be a message on the same prompt.
+        const auto name = prompt->editor->getText();
+        const auto chosenCategory = prompt->category;
         dismissPrompt();
+        addCurrentProgram (name, chosenCategory);
         return;
     }
 
@@ -592,7 +638,9 @@ void LibClass::fileListChanged (int code, int)
         return;         // still being built
 
     updateButtons();
-    applySelectedProgram();
+
+    if (! keepingEditBuffer)
+        applySelectedProgram();
 }
 
 void LibClass::fileListActivated (int, int)
@@ -617,7 +665,7 @@ void LibClass::categoryChosen (int category)
 
 void LibClass::mouseDown (const juce::MouseEvent&)
 {
-    categoryChosen (list->filterCategory);
+    reapplyFilter();
 }
 
 void LibClass::paint (juce::Graphics& g)

@@ -29,8 +29,12 @@ class KarvexAudioProcessor;
     page's prompt with one "OK" button and changes nothing.
 
     The page reads the default library when the manager asks it to
-    (loadDefaultLibrary) and writes it back when it is deleted, unless the
-    library is empty or the default file there could not be read.
+    (loadDefaultLibrary) and writes it back when it is deleted, an empty
+    library as empty. A default file that could not be read is never written
+    over: the library goes beside it under a new name, told at the reading.
+
+    ADD CURRENT of a program the library already holds adds nothing, says so
+    and selects that program without loading it over the edit buffer.
 
     Message thread only. Nothing waits: menus, file dialogs and prompts answer
     later, and only while the page exists. */
@@ -116,6 +120,14 @@ public:
     /** A message with the single button "OK". */
     void tell (const juce::String& message);
 
+    /** Says a program is already in the library and selects it (showing all
+        programs when the filter hides it), leaving the edit buffer alone. */
+    void showExistingProgram (int program);
+
+    /** Rebuilds the rows with the filter as it stands: a category chosen
+        before, or all programs. */
+    void reapplyFilter();
+
     /** The Up (-1) and Down (+1) keys of the manager while the page is
         shown: the neighbouring row is selected, scrolled into view and so
         applied; without a selection Down takes the first row. Returns
@@ -162,6 +174,7 @@ private:
     void dismissPrompt();
 
     KarvexAudioProcessor* processor;
+    bool keepingEditBuffer = false;                 // a selection made without loading it
     std::unique_ptr<FileMan> fileMan;               // the page's dialogs, answered only while it lives
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LibClass)

@@ -1,5 +1,6 @@
 #include "librarian/PresetFiles.h"
 
+#include "librarian/FileResults.h"
 #include "plugin/StateChunks.h"
 
 namespace karvex::PresetFiles
@@ -58,8 +59,8 @@ ReadResult read (Kind kind, const juce::File& file)
 {
     const auto name = file.getFileName();
 
-    if (! file.existsAsFile())
-        return refuse (name, "the file was not found");
+    if (const auto refusal = checkFileToRead (file); refusal != FileRefusal::none)
+        return refuse (name, describeRefusal (refusal));
 
     juce::FileInputStream in (file);
 

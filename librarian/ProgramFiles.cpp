@@ -9,6 +9,7 @@
 #include "model/SettingsBlock.h"
 
 #include <algorithm>
+#include <filesystem>
 
 namespace karvex
 {
@@ -164,8 +165,8 @@ FileLoadResult FileMan::readFile (Format format, const juce::File& file, juce::M
         return r;
     };
 
-    if (file.getFullPathName().isEmpty() || ! file.existsAsFile())
-        return named (FileLoadResult::refused (FileRefusal::missing));
+    if (const auto refusal = checkFileToRead (file); refusal != FileRefusal::none)
+        return named (FileLoadResult::refused (refusal));
 
     // The size decides how much is read: nothing of a size the kind does not
     // take, and of the header form only its tag and records.
@@ -322,6 +323,30 @@ void FileMan::saveAllDataFile (const Bank_Program& bank, const juce::String& def
 }
 
 //==============================================================================
+FileRefusal checkFileToRead (const juce::File& file)
+{
+    const auto path = file.getFullPathName();
+
+    if (path.isEmpty())
+        return FileRefusal::missing;
+
+    std::error_code error;     // a path that cannot be looked at gives none or unknown
+    const auto status = std::filesystem::status (std::filesystem::u8path (path.toStdString()), error);
+
+    switch (status.type())
+    {
+        case std::filesystem::file_type::regular:     return FileRefusal::none;
+        case std::filesystem::file_type::directory:   return FileRefusal::folder;
+        case std::filesystem::file_type::not_found:   return FileRefusal::missing;
+
+        // Its type could not be found out (no permission to look there).
+        case std::filesystem::file_type::none:
+        case std::filesystem::file_type::unknown:     return FileRefusal::unreadable;
+
+        default:                                      return FileRefusal::notRegularFile;
+    }
+}
+
 juce::String describeRefusal (FileRefusal refusal)
 {
     switch (refusal)
@@ -334,6 +359,8 @@ juce::String describeRefusal (FileRefusal refusal)
         case FileRefusal::tooLarge:    return "the file is too large";
         case FileRefusal::unreadable:  return "the file could not be read";
         case FileRefusal::missing:     return "the file was not found";
+        case FileRefusal::folder:      return "it is a folder, not a file";
+        case FileRefusal::notRegularFile: return "it is a named pipe, a device or a socket, not a file";
         case FileRefusal::notLibrary:  return "it is not a library file";
     }
 

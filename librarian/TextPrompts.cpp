@@ -19,8 +19,74 @@ std::unique_ptr<juce::TextEditor> makePromptEditor()
     return editor;
 }
 
+juce::StringArray wrapPromptMessage (const juce::String& text, const juce::Font& font, float width)
+{
+    juce::StringArray lines;
+    juce::String line;
+
+    const auto fits = [&font, width] (const juce::String& t) { return font.getStringWidthFloat (t) <= width; };
+
+    for (auto word : juce::StringArray::fromTokens (text, " ", {}))
+    {
+        if (word.isEmpty())
+            continue;
+
+        if (line.isNotEmpty() && fits (line + " " + word))
+        {
+            line << " " << word;
+            continue;
+        }
+
+        if (line.isNotEmpty())
+            lines.add (line);
+
+        // A word wider than a whole line (a long file name) is cut where the
+        // line ends, so that all of it shows.
+        while (! fits (word) && word.length() > 1)
+        {
+            int n = word.length() - 1;
+
+            while (n > 1 && ! fits (word.substring (0, n)))
+                --n;
+
+            lines.add (word.substring (0, n));
+            word = word.substring (n);
+        }
+
+        line = word;
+    }
+
+    if (line.isNotEmpty() || lines.isEmpty())
+        lines.add (line);
+
+    return lines;
+}
+
 namespace
 {
+    /** The prompt's message, centred line by line over as many lines as the
+        prompt gave it. */
+    class PromptMessageLabel final : public juce::Label
+    {
+    public:
+        PromptMessageLabel() : juce::Label (juce::String(), juce::String()) {}
+
+        void paint (juce::Graphics& g) override
+        {
+            g.fillAll (findColour (backgroundColourId));
+            g.setColour (findColour (textColourId));
+            g.setFont (getFont());
+
+            const auto area = getBorderSize().subtractedFrom (getLocalBounds());
+            const auto lines = wrapPromptMessage (getText(), getFont(), (float) area.getWidth());
+            const int lineHeight = juce::jmax (1, area.getHeight() / juce::jmax (1, lines.size()));
+
+            for (int i = 0; i < lines.size(); ++i)
+                g.drawText (lines[i], area.getX(), area.getY() + i * lineHeight, area.getWidth(), lineHeight,
+                            juce::Justification::centred, false);
+        }
+    };
+
     juce::String entryText (const KarvexAudioProcessor* processor, int entry)
     {
         return juce::String (entry + 1) + "    " + processor->model.programBank->getProgramName (entry);
@@ -46,7 +112,7 @@ TextInputCont::TextInputCont (KarvexAudioProcessor* p)
     editor = makePromptEditor();
     addAndMakeVisible (*editor);
 
-    messageLabel = std::make_unique<juce::Label> (juce::String(), juce::String());
+    messageLabel = std::make_unique<PromptMessageLabel>();
     messageLabel->setFont (juce::Font (24.0f, juce::Font::plain));
     messageLabel->setJustificationType (juce::Justification::centred);
     messageLabel->setEditable (false, false, false);
@@ -108,21 +174,33 @@ void TextInputCont::dismiss()
     setBounds (-100, -100, 50, 50);
 }
 
+int TextInputCont::getMessageLines() const
+{
+    const auto textWidth = getWidth() - 40 - messageLabel->getBorderSize().getLeftAndRight();
+    return juce::jlimit (1, maxMessageLines,
+                         wrapPromptMessage (messageLabel->getText(), messageLabel->getFont(), (float) textWidth).size());
+}
+
 void TextInputCont::resized()
 {
     const int w = getWidth();
-    editor->setBounds ((w - 280) / 2, 64, 280, 24);
 
-    int rowY = 116;
+    // A message of more than one line pushes everything below it down.
+    const int lines = getMessageLines();
+    const int below = (lines - 1) * messageLineHeight;
+
+    editor->setBounds ((w - 280) / 2, 64 + below, 280, 24);
+
+    int rowY = 116 + below;
 
     if (categoryBox.shown)
     {
         categoryBox.width = 280;
-        categoryBox.y = 94;
-        rowY = 136;
+        categoryBox.y = 94 + below;
+        rowY = 136 + below;
     }
 
-    messageLabel->setBounds (20, 24, w - 40, 30);
+    messageLabel->setBounds (20, 24, w - 40, messageLineHeight * lines);
 
     if (noButton->isVisible())
     {
@@ -137,6 +215,12 @@ void TextInputCont::resized()
         okButton->setBounds (x0, rowY, 100, 34);
         cancelButton->setBounds (x0 + 120, rowY, 100, 34);
     }
+
+    // A button alone (the OK of a message) stands in the middle.
+    if ((int) okButton->isVisible() + (int) noButton->isVisible() + (int) cancelButton->isVisible() == 1)
+        for (auto* b : { okButton.get(), noButton.get(), cancelButton.get() })
+            if (b->isVisible())
+                b->setBounds ((w - 100) / 2, rowY, 100, 34);
 
     for (auto* b : { okButton.get(), noButton.get(), cancelButton.get() })
         b->repaint();

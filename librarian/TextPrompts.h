@@ -20,10 +20,16 @@ public:
     virtual void textMsgCancel (int requestId, int value) = 0;
 };
 
-/** The prompt a page lays over itself to ask a question or a name: a message
-    line, an optional text field, an optional category box and up to three
-    buttons OK, NO and Cancel. It never closes itself and never changes the
-    model: the owner reads editor and category, then dismisses it. */
+/** The lines a prompt's message takes at a width: whole words while they fit,
+    and a word wider than a line cut where the line ends. */
+juce::StringArray wrapPromptMessage (const juce::String& text, const juce::Font& font, float width);
+
+/** The prompt a page lays over itself to ask a question or a name: a message,
+    an optional text field, an optional category box and up to three buttons
+    OK, NO and Cancel. A message too long for one line (a file's name and why
+    it was refused) wraps and pushes the rest down; a button shown alone is
+    centred. It never closes itself and never changes the model: the owner
+    reads editor and category, then dismisses it. */
 class TextInputCont : public juce::Component,
                       public LibButListener,
                       public juce::ChangeBroadcaster
@@ -53,6 +59,10 @@ public:
     void libButClicked (LibBut* button, int id) override;
 
     static constexpr int okId = 1201, noId = 1200, cancelId = 1202;
+    static constexpr int messageLineHeight = 30, maxMessageLines = 8;
+
+    /** The lines the message takes on the prompt's width (1 to maxMessageLines). */
+    int getMessageLines() const;
 
     struct Box
     {

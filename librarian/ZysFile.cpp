@@ -26,6 +26,11 @@ juce::File getDefaultLibraryFile()
     return getSettingsFolder().getChildFile ("default_Lib.qzlib");
 }
 
+juce::File nextKeptLibraryFile()
+{
+    return getSettingsFolder().getNonexistentChildFile ("default_Lib kept", ".qzlib", true);
+}
+
 namespace
 {
     constexpr size_t recordBytes = (size_t) ZysFile::recordSize;
@@ -162,6 +167,28 @@ void ZysFile::selectRowAndNotify (int row)
 }
 
 //==============================================================================
+juce::MemoryBlock ZysFile::makeNamedRecord (const juce::String& name, const juce::MemoryBlock& block)
+{
+    if (block.getSize() != recordBytes)
+        return {};
+
+    juce::MemoryBlock record (block);
+    stampName (static_cast<juce::uint8*> (record.getData()), name);
+    return record;
+}
+
+int ZysFile::findProgram (const juce::uint8* record) const
+{
+    if (record == nullptr)
+        return -1;
+
+    for (size_t at = 0; at + recordBytes <= programs.size(); at += recordBytes)
+        if (sameRecord (programs.data() + at, record))
+            return (int) (at / recordBytes);
+
+    return -1;
+}
+
 bool ZysFile::addProgram (const juce::String& name, const juce::MemoryBlock& block)
 {
     if (block.getSize() != recordBytes)
@@ -374,8 +401,8 @@ FileLoadResult ZysFile::readLibraryFile (const juce::File& file)
         return r;
     };
 
-    if (file.getFullPathName().isEmpty())
-        return named (FileLoadResult::refused (FileRefusal::missing));
+    if (const auto refusal = checkFileToRead (file); refusal != FileRefusal::none)
+        return named (FileLoadResult::refused (refusal));
 
     juce::MemoryBlock bytes;
 
@@ -440,16 +467,43 @@ FileLoadResult ZysFile::readDefaultLibrary()
         takeRecords (result.bytes);
 
     defaultLibrary = result.taken() ? DefaultLibrary::taken : DefaultLibrary::refused;
+
+    if (! result.taken())
+        keptLibraryFile = nextKeptLibraryFile();
+
     rebuildVisibleRows (0);
     return result;
 }
 
-bool ZysFile::writeDefaultLibrary() const
+juce::File ZysFile::writeDefaultLibrary() const
 {
-    if (defaultLibrary != DefaultLibrary::taken && defaultLibrary != DefaultLibrary::absent)
-        return false;
+    const auto file = getDefaultLibraryFile();
 
-    return saveLibraryTo (getDefaultLibraryFile());
+    if (defaultLibrary == DefaultLibrary::refused)
+    {
+        if (getNumPrograms() == 0)
+            return {};
+
+        // Someone may have taken the name since it was chosen (another
+        // window whose default file was refused too): never write over it.
+        const auto target = keptLibraryFile.getFullPathName().isNotEmpty() && ! keptLibraryFile.exists()
+                              ? keptLibraryFile : nextKeptLibraryFile();
+        return saveLibraryTo (target) ? target : juce::File();
+    }
+
+    if (defaultLibrary != DefaultLibrary::taken && defaultLibrary != DefaultLibrary::absent)
+        return {};
+
+    if (getNumPrograms() > 0)
+        return saveLibraryTo (file) ? file : juce::File();
+
+    // Cleared: the file says so, or the programs it held would come back.
+    if (! file.existsAsFile())
+        return {};
+
+    juce::MemoryBlock markers (libraryStartMarker, (size_t) markerSize);
+    markers.append (libraryEndMarker, (size_t) markerSize);
+    return replaceFileContents (file, markers) ? file : juce::File();
 }
 
 FileLoadResult ZysFile::importLibraryFileAt (const juce::String& path)

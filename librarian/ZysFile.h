@@ -39,6 +39,11 @@ extern const char libraryEndMarker[14];     // "<PX______Libr"
     reads when it is built and writes back when it goes. */
 juce::File getDefaultLibraryFile();
 
+/** A free name beside the default library ("default_Lib kept.qzlib", then
+    numbered) for a library that may not go into a default file that could
+    not be read. */
+juce::File nextKeptLibraryFile();
+
 /** The library: any number of program records kept apart from the
     synthesizer's banks, with an import list waiting to be taken in, the
     category filter, the rows shown, the selection and the counts per
@@ -108,6 +113,17 @@ public:
         size changes nothing. Returns whether it was appended. */
     bool addProgram (const juce::String& name, const juce::MemoryBlock& block);
 
+    /** A copy of a 316-byte record with the name stamped into it as
+        addProgram stamps it; empty for another size. */
+    static juce::MemoryBlock makeNamedRecord (const juce::String& name, const juce::MemoryBlock& block);
+
+    /** The index of the library program equal in all 316 bytes to a record,
+        or -1. */
+    int findProgram (const juce::uint8* record) const;
+
+    /** The row showing a program, or -1 when the filter hides it. */
+    int getRowOfProgram (int program) const noexcept    { return rows.indexOf (program); }
+
     /** Removes the selected program and rebuilds the rows with the filter. */
     void deleteSelectedProgram();
 
@@ -173,13 +189,18 @@ public:
     /** Reads the default library. A missing file changes nothing; any file
         there is read as loadLibraryImage does and the rows are rebuilt with
         all programs. A file that was there but not taken is remembered, so
-        that writeDefaultLibrary leaves it alone. */
+        that writeDefaultLibrary leaves it alone, and a free name beside it
+        is chosen for the library made meanwhile (keptLibraryFile). */
     FileLoadResult readDefaultLibrary();
 
-    /** Writes the library to the default file, unless the default file was
-        not read or was refused: a user's file that could not be read is
-        never written over. An empty library writes nothing. */
-    bool writeDefaultLibrary() const;
+    /** Writes the library to the default file as it stands, an empty library
+        as the two markers alone, so that programs cleared stay cleared (no
+        file is made for an empty library where there was none). When the
+        default file was refused, it is never written over: a library holding
+        programs goes to keptLibraryFile instead (to a free name beside it,
+        should that name have been taken meanwhile). Nothing is written when
+        the default file was not read. Returns the file written, or none. */
+    juce::File writeDefaultLibrary() const;
 
     /** Empties the pending list, then fills it from a library file (its
         records after the start marker) or, for a ".qzubn" file, from a
@@ -247,6 +268,10 @@ public:
     /** How the default library was found by readDefaultLibrary. */
     enum class DefaultLibrary { notRead, absent, taken, refused };
     DefaultLibrary defaultLibrary = DefaultLibrary::notRead;
+
+    /** Where the library goes when the default file was refused: a name
+        beside it that was free when it was read. */
+    juce::File keptLibraryFile;
 
 private:
     void sendFileListChanged (int code, int value);

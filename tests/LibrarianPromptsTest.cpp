@@ -80,7 +80,7 @@ TEST_F (LibrarianPrompts, ButtonDrawsItsCaptionInItsColour)
     EXPECT_EQ (image.getPixelAt (50, 2).getAlpha(), 0) << "nothing above the 24-high body";
 }
 
-TEST_F (LibrarianPrompts, PromptLaysOutItsRowByTheNoButtonAlone)
+TEST_F (LibrarianPrompts, PromptLaysOutItsRowByTheNoButtonAndCentresALoneButton)
 {
     struct Case
     {
@@ -95,7 +95,9 @@ TEST_F (LibrarianPrompts, PromptLaysOutItsRowByTheNoButtonAlone)
         { "question", 600, "YES", "NO", "CANCEL", -1, 130, 250, 370, 116 },
         { "no NO caption", 600, "OK", "", "Cancel", -1, 190, -1, 310, 116 },
         { "manager page", 1000, "OK", "", "CANCEL", -1, 390, -1, 510, 116 },
-        { "hidden OK keeps its place", 600, "", "", "Cancel", -1, -1, -1, 310, 116 },
+        { "hidden OK keeps its place, Cancel alone is centred", 600, "", "", "Cancel", -1, -1, -1, 250, 116 },
+        { "OK alone is centred", 1000, "OK", "", "", -1, 450, -1, -1, 116 },
+        { "NO alone is centred", 1000, "", "OK", "", -1, -1, 450, -1, 116 },
         { "category box", 600, "OK", "", "CANCEL", 3, 190, -1, 310, 136 },
     };
 
@@ -117,8 +119,15 @@ TEST_F (LibrarianPrompts, PromptLaysOutItsRowByTheNoButtonAlone)
             }
         };
 
-        check (*prompt.okButton, c.okX);
-        check (*prompt.cancelButton, c.cancelX);
+        if (c.okX >= 0)
+            check (*prompt.okButton, c.okX);
+        else
+            EXPECT_FALSE (prompt.okButton->isVisible());
+
+        if (c.cancelX >= 0)
+            check (*prompt.cancelButton, c.cancelX);
+        else
+            EXPECT_FALSE (prompt.cancelButton->isVisible());
 
         if (c.noX >= 0)
             check (*prompt.noButton, c.noX);
@@ -127,8 +136,10 @@ TEST_F (LibrarianPrompts, PromptLaysOutItsRowByTheNoButtonAlone)
 
         if (c.okX < 0)
         {
-            EXPECT_EQ (prompt.okButton->getX(), (c.width - 220) / 2);
+            EXPECT_EQ (prompt.okButton->getX(), (c.width - (c.noX >= 0 ? 340 : 220)) / 2);
         }
+
+        EXPECT_EQ (prompt.messageLabel->getBounds(), juce::Rectangle<int> (20, 24, c.width - 40, 30)) << "one line";
 
         EXPECT_EQ (prompt.editor->getBounds(), juce::Rectangle<int> ((c.width - 280) / 2, 64, 280, 24));
         EXPECT_EQ (prompt.categoryBox.shown, c.category >= 0);

@@ -200,7 +200,7 @@ TEST_F (LibraryFile, ABankFileInTheImportIsReadAsABank)
 TEST_F (LibraryFile, MissingFoldersAndHugeFilesAreRefusedUnread)
 {
     EXPECT_EQ (list.importLibraryFileAt (folder.getChildFile ("none.qzlib").getFullPathName()).refusal, FileRefusal::missing);
-    EXPECT_EQ (list.importLibraryFileAt (folder.getFullPathName()).refusal, FileRefusal::missing);
+    EXPECT_EQ (list.importLibraryFileAt (folder.getFullPathName()).refusal, FileRefusal::folder);
     EXPECT_EQ (list.importLibraryFileAt ({}).refusal, FileRefusal::missing);
 
     // A sparse file over the read limit, its start marked.
@@ -212,7 +212,7 @@ TEST_F (LibraryFile, MissingFoldersAndHugeFilesAreRefusedUnread)
     EXPECT_EQ (list.getNumPendingPrograms(), 0);
 }
 
-TEST_F (LibraryFile, AnEmptyLibraryWritesNothing)
+TEST_F (LibraryFile, AnEmptyLibrarySavesNoFileButClearsTheDefaultOne)
 {
     const auto previous = marked (twoPrograms());
     const auto file = write ("keep.qzlib", bytesOf (previous));
@@ -221,12 +221,24 @@ TEST_F (LibraryFile, AnEmptyLibraryWritesNothing)
     EXPECT_FALSE (list.saveLibraryTo (file));
     EXPECT_EQ (contentOf (file), previous);
 
-    // The default library too: programs deleted come back at the next page.
-    ASSERT_TRUE (karvex::replaceFileContents (karvex::getDefaultLibraryFile(), previous));
+    // The default library is written empty: programs cleared stay cleared.
+    const auto defaultFile = karvex::getDefaultLibraryFile();
+    ASSERT_TRUE (karvex::replaceFileContents (defaultFile, previous));
     ASSERT_TRUE (list.readDefaultLibrary().taken());
     list.clearAll();
-    EXPECT_FALSE (list.writeDefaultLibrary());
-    EXPECT_EQ (contentOf (karvex::getDefaultLibraryFile()), previous);
+    EXPECT_EQ (list.writeDefaultLibrary(), defaultFile);
+    EXPECT_EQ (contentOf (defaultFile), marked ({}));
+
+    ZysFile next { nullptr };
+    EXPECT_TRUE (next.readDefaultLibrary().taken());
+    EXPECT_EQ (next.getNumPrograms(), 0);
+
+    // No default file and nothing in the library: no file is made.
+    ASSERT_TRUE (defaultFile.deleteFile());
+    ZysFile none { nullptr };
+    none.readDefaultLibrary();
+    EXPECT_EQ (none.writeDefaultLibrary(), juce::File());
+    EXPECT_FALSE (defaultFile.exists());
 }
 
 TEST_F (LibraryFile, AFailedWriteLeavesWhatWasThere)
@@ -261,7 +273,7 @@ TEST_F (LibraryFile, TheDefaultLibraryIsReadAndWrittenBack)
         EXPECT_TRUE (recorder.reports.empty());
         page.addProgram ("Alpha", record ("Alpha", 1, 1));
         page.addProgram ("Beta", record ("Beta", 2, 2));
-        ASSERT_TRUE (page.writeDefaultLibrary());
+        ASSERT_TRUE (page.writeDefaultLibrary().existsAsFile());
     }
 
     ZysFile page { nullptr };
@@ -275,11 +287,11 @@ TEST_F (LibraryFile, TheDefaultLibraryIsReadAndWrittenBack)
     EXPECT_EQ (recorder.take(), (std::vector<std::pair<int, int>> { { 202, 100 } }));
 
     page.addProgram ("Gamma", record ("Gamma", 3, 3));
-    ASSERT_TRUE (page.writeDefaultLibrary());
+    ASSERT_EQ (page.writeDefaultLibrary(), defaultFile);
     EXPECT_EQ (contentOf (defaultFile), marked (join ({ record ("Alpha", 1, 1), record ("Beta", 2, 2), record ("Gamma", 3, 3) })));
 }
 
-TEST_F (LibraryFile, ADefaultLibraryNotTakenIsNeverWrittenOver)
+TEST_F (LibraryFile, ADefaultLibraryNotTakenIsNeverWrittenOverAndTheLibraryGoesBesideIt)
 {
     const auto defaultFile = karvex::getDefaultLibraryFile();
 
@@ -303,8 +315,19 @@ TEST_F (LibraryFile, ADefaultLibraryNotTakenIsNeverWrittenOver)
             EXPECT_EQ (result.getMessage(), "\"default_Lib.qzlib\" was not loaded: it is not a library file.");
             EXPECT_EQ (page.defaultLibrary, ZysFile::DefaultLibrary::refused);
 
+            const auto kept = page.keptLibraryFile;
+            EXPECT_EQ (kept.getParentDirectory(), defaultFile.getParentDirectory());
+            EXPECT_FALSE (kept.exists());
+
             page.addProgram ("New", record ("New", 1, 1));
-            EXPECT_FALSE (page.writeDefaultLibrary());          // as the page does at its close
+            EXPECT_EQ (page.writeDefaultLibrary(), kept);        // as the page does at its close
+            EXPECT_EQ (contentOf (kept), marked (record ("New", 1, 1)));
+            kept.deleteFile();
+
+            // An empty library there is nothing to keep.
+            page.clearAll();
+            EXPECT_EQ (page.writeDefaultLibrary(), juce::File());
+            EXPECT_FALSE (kept.exists());
         }
 
         EXPECT_EQ (contentOf (defaultFile), c.bytes);
@@ -318,14 +341,21 @@ TEST_F (LibraryFile, ADefaultLibraryNotTakenIsNeverWrittenOver)
         EXPECT_EQ (page.readDefaultLibrary().refusal, FileRefusal::tooLarge);
         EXPECT_EQ (page.getNumPrograms(), 0);
         page.addProgram ("New", record ("New", 1, 1));
-        EXPECT_FALSE (page.writeDefaultLibrary());
+
+        // The name chosen at the reading was taken meanwhile: another one.
+        ASSERT_TRUE (page.keptLibraryFile.replaceWithText ("someone else's"));
+        const auto written = page.writeDefaultLibrary();
+        EXPECT_EQ (written.getParentDirectory(), defaultFile.getParentDirectory());
+        EXPECT_NE (written, page.keptLibraryFile);
+        EXPECT_EQ (contentOf (written), marked (record ("New", 1, 1)));
+        EXPECT_EQ (page.keptLibraryFile.loadFileAsString(), "someone else's");
     }
     EXPECT_EQ (defaultFile.getSize(), karvex::largestFileRead + 1);
 
     // A list that never read the default library does not write it either.
     ZysFile unread { nullptr };
     unread.addProgram ("New", record ("New", 1, 1));
-    EXPECT_FALSE (unread.writeDefaultLibrary());
+    EXPECT_EQ (unread.writeDefaultLibrary(), juce::File());
 }
 
 TEST_F (LibraryFile, ProgramBankImportThroughTheBankDialog)

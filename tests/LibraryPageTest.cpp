@@ -428,6 +428,19 @@ TEST_F (LibraryPage, RenameAndDeleteTheSelectedProgram)
 
     EXPECT_EQ (page->list->getProgramName (1), "Bravo       ");
     EXPECT_EQ (page->list->programs[316 + 12], 4);
+
+    // Renamed while all programs were shown: they still are.
+    EXPECT_EQ (page->list->filterMode, 0);
+    EXPECT_EQ (page->list->getNumRows(), 3);
+    EXPECT_EQ (page->titleLabel->getText(), "");
+
+    // Under a category, the list keeps showing that category.
+    page->categoryChosen (4);
+    page->list->selectRow (0);
+    press (page->getButton (LibClass::renameButton));
+    page->prompt->editor->setText ("Bravissimo");
+    page->prompt->category = 4;
+    answer (*page, 'Y');
     EXPECT_EQ (page->list->filterMode, 1);
     EXPECT_EQ (page->list->filterCategory, 4);
     EXPECT_EQ (page->list->getNumRows(), 1);
@@ -438,11 +451,11 @@ TEST_F (LibraryPage, RenameAndDeleteTheSelectedProgram)
     press (page->getButton (LibClass::renameButton));
     page->prompt->editor->setText ("");
     answer (*page, 'Y');
-    EXPECT_EQ (page->list->getProgramName (1), "Bravo       ");
+    EXPECT_EQ (page->list->getProgramName (1), "Bravissimo  ");
 
     page->list->selectRow (0);
     press (page->getButton (LibClass::deleteButton));
-    EXPECT_EQ (promptMessage (*page), "Delete Bravo ?");
+    EXPECT_EQ (promptMessage (*page), "Delete Bravissimo ?");
     answer (*page, 'C');
     EXPECT_EQ (page->list->getNumPrograms(), 3);
 
@@ -480,10 +493,10 @@ TEST_F (LibraryPage, SelectingARowLoadsItsProgramAndADoubleClickClosesTheWindow)
     page->moveSelection (-1);
     EXPECT_EQ (page->list->selectedProgram, 0);
 
-    // A press on the page itself refilters by the category last chosen.
+    // A press on the page itself chooses no filter: all programs stay shown.
     page->mouseDown (widget_test::mouseAt (*page, 380, 300));
-    EXPECT_EQ (page->list->filterMode, 1);
-    EXPECT_EQ (page->list->filterCategory, 0);
+    EXPECT_EQ (page->list->filterMode, 0);
+    EXPECT_EQ (page->list->getNumRows(), 2);
 }
 
 TEST_F (LibraryPage, CountLabelsFollowTheLibrary)
@@ -526,9 +539,10 @@ TEST_F (LibraryPage, TheDefaultLibraryOutlivesThePage)
         page->list->clearAll();
     }
 
-    EXPECT_EQ (file.getSize(), 1290);                       // an empty library writes nothing
+    EXPECT_EQ (file.getSize(), 26);                         // cleared: the markers alone
 
-    // A default file that cannot be read is told, and left alone.
+    // A default file that cannot be read is told, and left alone; the
+    // library goes beside it.
     const std::vector<juce::uint8> foreign (900, 0x55);
     ASSERT_TRUE (file.replaceWithData (foreign.data(), foreign.size()));
 
@@ -543,6 +557,7 @@ TEST_F (LibraryPage, TheDefaultLibraryOutlivesThePage)
     juce::MemoryBlock after;
     file.loadFileAsData (after);
     EXPECT_EQ (after, juce::MemoryBlock (foreign.data(), foreign.size()));
+    EXPECT_EQ (file.getSiblingFile ("default_Lib kept.qzlib").getSize(), 13 + 316 + 13);
 
     // No default file: the page starts empty and says nothing.
     file.deleteFile();

@@ -345,7 +345,7 @@ TEST_F (ProgramFiles, WhatIsNotAReadableFileIsRefusedWithItsReason)
     };
 
     const Case files[] = {
-        { "folder",    folder,                       FileRefusal::missing },
+        { "folder",    folder,                       FileRefusal::folder },
         { "missing",   folder.getChildFile ("gone"), FileRefusal::missing },
         { "over the limit", huge,                    FileRefusal::tooLarge },
     };

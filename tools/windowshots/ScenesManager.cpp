@@ -3,6 +3,7 @@
 
 #include "ui/editor/AboutPanel.h"
 
+#include "librarian/FileMan.h"
 #include "librarian/LibClass.h"
 #include "librarian/Lib_Manager_Win.h"
 #include "librarian/Plugin_Bank.h"
@@ -112,7 +113,48 @@ void libraryPage (WindowHarness& h)
     h.settle();
 }
 
+// A preset file with a 90-character name refused: the name and the whole
+// reason on the prompt, over as many lines as they take, OK in the middle.
+void refusedLongNamePrompt (WindowHarness& h)
+{
+    auto& page = openManager (h);
+    auto& cancel = *page.setCurrentBox->cancelButton;
+    cancel.mouseDown (pressOn (cancel, 5, 5));
+
+    const auto name = "Warm Analogue Strings with Slow Attack and Chorus - Live Set Version Two (Keys 2) Bb"
+                      + juce::String (" A.fxp");
+    const auto file = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile (name);
+    file.replaceWithText ("ZEB3KarvexSettingsVersion100 and no program");
+
+    // The load dialog answers with that file.
+    struct ChoosesTheFile : FileMan::Chooser
+    {
+        explicit ChoosesTheFile (juce::File f) : chosen (std::move (f)) {}
+        void open (const FileMan::DialogRequest&, std::function<void (bool, const juce::String&)> answer) override
+        {
+            answer (true, chosen.getFullPathName());
+        }
+        juce::File chosen;
+    };
+
+    FileMan::setDefaultDialogs ([file]
+    {
+        FileMan::Dialogs d;
+        d.chooser = std::make_unique<ChoosesTheFile> (file);
+        return d;
+    });
+
+    h.bed.menus->answerNext (Plugin_Bank::loadPresetItem);
+    auto& load = *page.getButton (Plugin_Bank::loadIndex);
+    load.mouseDown (pressOn (load, 5, 5));
+
+    FileMan::setDefaultDialogs ({});
+    file.deleteFile();
+    h.settle();
+}
+
 const SceneList::Add managerScenes {
+    { "manager-preset-refused-long-name", refusedLongNamePrompt },
     { "manager-set-current", setCurrentBox },
     { "manager-preset-bank", presetBankPage },
     { "manager-rename", renamePrompt },
