@@ -73,7 +73,8 @@ public:
 
     //==============================================================================
     /** Reads the default library into the list; a file there that could not
-        be taken is told on the prompt and will not be written over. */
+        be taken is told on the prompt, with the name beside it under which
+        the library will be written instead, and is never written over. */
     void loadDefaultLibrary();
 
     /** SAVE: the save dialog, then the library written to the file chosen,
