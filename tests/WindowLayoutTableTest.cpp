@@ -228,11 +228,19 @@ protected:
             || s == LayoutTableState::writeDialog || s == LayoutTableState::writeDialogWithKeys)
             hidden.add (m.editorPanel.get());
 
-        for (int y = 2; y < window.getHeight(); y += 17)
-            for (int x = 2; x < window.getWidth(); x += 23)
-                if (auto* hit = m.getComponentAt (x, y))
-                    for (auto* h : hidden)
-                        EXPECT_FALSE (h == hit || h->isParentOf (hit)) << "hidden panel hit at " << x << ", " << y;
+        for (auto* h : hidden)
+        {
+            int hits = 0;
+            juce::Point<int> first;
+
+            for (int y = 2; y < window.getHeight(); y += 17)
+                for (int x = 2; x < window.getWidth(); x += 23)
+                    if (auto* hit = m.getComponentAt (x, y); hit != nullptr && (h == hit || h->isParentOf (hit)))
+                        if (hits++ == 0)
+                            first = { x, y };
+
+            EXPECT_EQ (hits, 0) << h->getName() << " hidden, hit first at " << first.toString();
+        }
     }
 };
 }
