@@ -221,7 +221,9 @@ TEST_F (MainCompPanelsTest, TheWriteDialogNeedsAWindowOf500AndGivesTheHeightBack
     bed.drain();
     EXPECT_EQ (main().getHeight(), 500);
     EXPECT_EQ (bed.getEditor().getHeight(), 500);
-    EXPECT_EQ (main().writeDialog->getBounds(), juce::Rectangle<int> (0, 100, main().getWidth(), 200));
+    // The dialog reaches down to the hidden keyboard's strip.
+    EXPECT_EQ (main().writeDialog->getBounds(), juce::Rectangle<int> (0, 100, main().getWidth(), 380));
+    EXPECT_EQ (main().keyboardPanel->getY(), 480);
     EXPECT_EQ (bed.model().dumpReason.get(), 2);
     EXPECT_EQ (heardBeforeMarker (bed).sysEx, std::vector<juce::MemoryBlock> { currentProgramRequest });
 

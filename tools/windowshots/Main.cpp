@@ -64,10 +64,28 @@ int main (int argc, char** argv)
             if (only.isNotEmpty() && only != scene.name)
                 continue;
 
-            WindowHarness harness (scene.variant);
-            harness.folder = folder;
-            scene.play (harness);
-            failures += harness.snapshot (scene.name) ? 0 : 1;
+            // Each scene starts as its own run would: a home of its own and
+            // an empty screen, so the pictures do not depend on which scenes
+            // ran before.
+            const auto sceneHome = juce::File (homeTemplate).getChildFile (scene.name);
+            sceneHome.createDirectory();
+            ::setenv ("HOME", sceneHome.getFullPathName().toRawUTF8(), 1);
+
+            {
+                WindowHarness harness (scene.variant);
+                harness.folder = folder;
+                scene.play (harness);
+                failures += harness.snapshot (scene.name) ? 0 : 1;
+            }
+
+            auto& desktop = juce::Desktop::getInstance();
+
+            for (int i = 0; i < desktop.getNumComponents(); ++i)
+                if (auto* left = desktop.getComponent (i); left != nullptr && left->isVisible())
+                {
+                    std::cerr << scene.name << " leaves a window open: " << left->getName() << "\n";
+                    ++failures;
+                }
         }
     }
 

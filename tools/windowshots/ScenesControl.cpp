@@ -35,18 +35,6 @@ void controlWindow (WindowHarness& h)
     h.settle();
 }
 
-/** Windows a scene shows beside the plug-in window; they go at shutdown. */
-struct SideWindows : public juce::DeletedAtShutdown
-{
-    ~SideWindows() override   { clearSingletonInstance(); }
-
-    juce::OwnedArray<juce::DocumentWindow> windows;
-
-    JUCE_DECLARE_SINGLETON_SINGLETHREADED_MINIMAL (SideWindows)
-};
-
-JUCE_IMPLEMENT_SINGLETON (SideWindows)
-
 /** The control build's page in the plug-in window, and to its left the
     instrument build's page, filled the same way and painted over the same
     window, in a window of its own. */
@@ -92,8 +80,7 @@ void bothBuildsMidiSetupPages (WindowHarness& h)
         instrument.paintEntireComponent (g, false);
     }
 
-    auto* side = new juce::DocumentWindow ("Instrument", juce::Colours::black, 0);
-    SideWindows::getInstance()->windows.add (side);
+    auto* side = &h.keep (new juce::DocumentWindow ("Instrument", juce::Colours::black, 0));
     auto* image = new juce::ImageComponent();
     image->setImage (picture);
     image->setSize (picture.getWidth(), picture.getHeight());

@@ -30,9 +30,22 @@ void keyboardKeyHeld (WindowHarness& h)
     auto& panel = *h.bed.main().keyboardPanel;
     panel.setVelocity (100);
     panel.setBaseNote (48);
-    panel.piano.keys[12]->press (60);
-    panel.keyPlayStrip.keyPressed (juce::KeyPress ('Z', juce::ModifierKeys::shiftModifier, 'Z'));
-    h.settle();
+    auto& key = *panel.piano.keys[12];
+
+    // The strip takes the focus when the window gets it from the display,
+    // and that focus change releases the keys held; when it comes is up to
+    // the display, so the key goes down again until it stays down.
+    for (int tries = 0; tries < 10; ++tries)
+    {
+        if (! key.isDown())
+            key.press (60);
+
+        panel.keyPlayStrip.keyPressed (juce::KeyPress ('Z', juce::ModifierKeys::shiftModifier, 'Z'));
+        h.settle();
+
+        if (key.isDown())
+            break;
+    }
 }
 
 const SceneList::Add keyboardScenes { { "keyboard-key-held", keyboardKeyHeld } };

@@ -77,7 +77,7 @@ void filteredLibrary (WindowHarness& h)
 {
     h.open();
 
-    auto* sample = new LibrarySample (h.bed.processor.get(), h.bed.getEditor());
+    auto* sample = &h.keep (new LibrarySample (h.bed.processor.get(), h.bed.getEditor()));
     auto& list = sample->list;
 
     // 40 factory programs of the model in use: 18 basses, so that the

@@ -59,7 +59,7 @@ private:
 LibraryPageSample& openFilledPage (WindowHarness& h)
 {
     h.open();
-    auto* sample = new LibraryPageSample (h.bed.processor.get(), h.bed.getEditor());
+    auto* sample = &h.keep (new LibraryPageSample (h.bed.processor.get(), h.bed.getEditor()));
     auto& list = *sample->page.list;
 
     const auto factory = getFactoryPrograms (h.bed.model().parameterTable.modelVariant.get());

@@ -94,11 +94,8 @@ void finderNameSearch (WindowHarness& h)
     auto& main = h.bed.main();
 
     // Nothing in the window opens the finder: it is shown over the window
-    // here, and deleted when the program ends.
-    struct Holder : juce::DeletedAtShutdown { std::unique_ptr<ContainerClass> finder; };
-    auto* holder = new Holder();
-    holder->finder = std::make_unique<ContainerClass> (h.bed.processor.get(), true);
-    auto& finder = holder->finder;
+    // here, and goes with the scene.
+    auto* finder = &h.keep (new ContainerClass (h.bed.processor.get(), true));
     main.addAndMakeVisible (*finder);
     finder->setBounds (main.getLocalBounds());
     finder->startNameSearch();

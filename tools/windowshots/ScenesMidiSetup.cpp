@@ -12,19 +12,6 @@ namespace
 using namespace karvex;
 using namespace karvex::windowshots;
 
-/** Panels a scene adds to the window for its picture; they outlive the
-    window they were shown on and go at shutdown. */
-struct ScenePanels : public juce::DeletedAtShutdown
-{
-    ~ScenePanels() override   { clearSingletonInstance(); }
-
-    juce::OwnedArray<juce::Component> panels;
-
-    JUCE_DECLARE_SINGLETON_SINGLETHREADED_MINIMAL (ScenePanels)
-};
-
-JUCE_IMPLEMENT_SINGLETON (ScenePanels)
-
 void openWindow (WindowHarness& h)
 {
     h.open();
@@ -65,8 +52,7 @@ void connectionCheck (WindowHarness& h, bool answered, void (*prepare) (MIDI_sca
     auto& model = h.bed.model();
     model.connected = answered;
 
-    auto* scan = new MIDI_scan (model, { 240, 220, 560, 100 }, 1, 1);
-    ScenePanels::getInstance()->panels.add (scan);
+    auto* scan = &h.keep (new MIDI_scan (model, { 240, 220, 560, 100 }, 1, 1));
     h.bed.main().addAndMakeVisible (scan);
     prepare (*scan);
     h.settle();

@@ -28,13 +28,19 @@ WindowHarness::WindowHarness (BuildVariant variant) : bed (variant) {}
 
 WindowHarness::~WindowHarness()
 {
+    // Nothing of this scene stays on screen for the next one's picture.
+    juce::PopupMenu::dismissAllActiveMenus();
     realMenus.reset();
+    sideWindows.clear();
 
     if (window != nullptr)
         window->clearContentComponent();
 
     window.reset();
     bed.closeEditor();
+
+    // Windows go from the screen through the message loop.
+    runMessageLoopFor (20);
 }
 
 void WindowHarness::open()
@@ -73,6 +79,26 @@ void WindowHarness::click (int x, int y)
 
         if (safe != nullptr)
             c->mouseUp (mouseAt (*c, local, juce::ModifierKeys::leftButtonModifier));
+    }
+
+    settle();
+}
+
+void WindowHarness::drag (int x, int y, int toX, int toY)
+{
+    juce::Point<int> local;
+
+    if (auto* c = componentAt (x, y, local))
+    {
+        juce::Component::SafePointer<juce::Component> safe (c);
+        const auto to = local + juce::Point<int> (toX - x, toY - y);
+        c->mouseDown (mouseAt (*c, local, juce::ModifierKeys::leftButtonModifier));
+
+        if (safe != nullptr)
+            c->mouseDrag (mouseAt (*c, to, juce::ModifierKeys::leftButtonModifier));
+
+        if (safe != nullptr)
+            c->mouseUp (mouseAt (*c, to, juce::ModifierKeys::leftButtonModifier));
     }
 
     settle();

@@ -30,6 +30,10 @@ public:
         the component found there. */
     void click (int x, int y);
 
+    /** A press at (x, y) of the plug-in window, one drag to (toX, toY) and
+        the release there, all delivered to the component pressed. */
+    void drag (int x, int y, int toX, int toY);
+
     /** A key press, delivered to the main component. */
     void key (const juce::KeyPress& press);
 
@@ -56,6 +60,16 @@ public:
         (widened to the popups), written to <folder>/<name>.png. */
     bool snapshot (const juce::String& name);
 
+    /** Takes a window or panel a scene shows beside or over the plug-in
+        window: it goes with the harness, before the plug-in window, so the
+        next scene's picture starts from an empty screen. */
+    template <typename ComponentType>
+    ComponentType& keep (ComponentType* c)
+    {
+        sideWindows.add (c);
+        return *c;
+    }
+
     EditorTestBed bed;
     juce::File folder;
 
@@ -64,6 +78,7 @@ private:
 
     std::unique_ptr<juce::DocumentWindow> window;
     std::unique_ptr<ScopedMenuRunner> realMenus;
+    juce::OwnedArray<juce::Component> sideWindows;
 };
 
 /** One picture of the window: a name (the PNG's) and the steps that lead to it. */

@@ -27,6 +27,15 @@ namespace karvex
 
 namespace Geo = EditorGeometry;
 
+namespace
+{
+    void bringToFrontOfWindow (juce::Component& c)
+    {
+        c.setAlwaysOnTop (false);
+        c.setAlwaysOnTop (true);
+    }
+}
+
 MainComp::MainComp (KarvexAudioProcessor& owner)
     : juce::AudioProcessorEditor (owner),
       processor (&owner),
@@ -130,25 +139,71 @@ void MainComp::layoutChildren()
 
     appBar->setBounds (appBar->getX(), appBar->getY(), w - appBar->getX(), Geo::barHeight);
 
+    // What the keyboard panel shows of itself below the page: all of it, or the strip.
+    const int keyboardPart = model.keyboardShown ? keyboardPanel->getHeight() : Geo::hiddenKeyboardStrip;
+
     if (model.bankListShown)
     {
-        bankListView->setAlwaysOnTop (false);
-        bankListView->setAlwaysOnTop (true);
+        bringToFrontOfWindow (*bankListView);
         editorPanel->setBounds (Geo::bankListWidth, Geo::barHeight, w - Geo::bankListWidth, editorPanel->getHeight());
         bankListView->layoutForHeight (editorPanel->getHeight());
     }
     else
     {
+        // Also under the write dialog, so that it is in place when the dialog goes.
         editorPanel->setBounds (0, Geo::barHeight, w, editorPanel->getHeight());
     }
 
-    keyboardPanel->applyScale (model.keyboardScale, editorPanel->getBottom(), w, Geo::keyboardHeight);
+    if (writeDialogOpen && writeDialog != nullptr)
+    {
+        // The dialog ends where the keyboard's shown part begins, so nothing
+        // of the keyboard lies over WRITE and CANCEL.
+        bringToFrontOfWindow (*writeDialog);
+        writeDialog->setLayout (w, juce::jmax (0, h - Geo::barHeight - keyboardPart));
+        keyboardPanel->applyScale (model.keyboardScale, writeDialog->getBottom(), w, Geo::keyboardHeight);
+
+        // The panel keeps its place when its width is unchanged: a keyboard
+        // dragged up, or left below a taller page, would cover the buttons.
+        keyboardPanel->setTopLeftPosition (0, writeDialog->getBottom());
+    }
+    else
+    {
+        keyboardPanel->applyScale (model.keyboardScale, editorPanel->getBottom(), w, Geo::keyboardHeight);
+    }
 
     if (aboutPanel != nullptr && aboutPanel->isVisible())
         aboutPanel->fitToParent (w, h);
 
-    // The boxes stay in front of the panels just brought forward (MainCompTransfers.cpp)
+    if (oscChooser != nullptr)
+    {
+        oscChooser->setBounds (0, 0, w, h);
+        oscChooser->setLayout (0, 0, w, h);
+    }
+
+    if (midiSetupOpen && midiSetupPage != nullptr)
+    {
+        midiSetupPage->setBounds (0, 0, w, h);
+        bringToFrontOfWindow (*midiSetupPage);
+    }
+
+    // The boxes cover the whole window, in front of the panels just brought
+    // forward (MainCompTransfers.cpp).
+    for (juce::Component* box : { static_cast<juce::Component*> (progressBox.get()),
+                                  static_cast<juce::Component*> (messageBox.get()) })
+        if (box != nullptr)
+            box->setBounds (0, 0, w, h);
+
     keepBoxesInFront();
+}
+
+void MainComp::paint (juce::Graphics& g)
+{
+    const auto* skin = model.skin.get();
+
+    if (skin != nullptr && skin->mainBackground.isValid())
+        g.drawImageAt (skin->mainBackground, 0, 0);
+    else
+        g.fillAll (juce::Colours::black);
 }
 
 void MainComp::resized()
@@ -210,6 +265,23 @@ void MainComp::finishEditorScale (int mode, float height)
     editorPanel->closeMagnifiedSection();
     editorPanel->scrollBar.setValue (0);
     editorPanel->scrollBar.notifyValueChanged();
+
+    // A zoom never makes the window taller than the display it is on (the
+    // smallest panel excepted): the keyboard would go below the screen.
+    if (height >= (float) Geo::smallestRequest)
+    {
+        auto area = model.displayArea;
+
+        if (auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForRect (getScreenBounds()))
+            area = display->userArea;
+
+        if (area.getHeight() > 0)
+        {
+            const int keyboardPart = model.keyboardShown ? keyboardPanel->getHeight() : Geo::hiddenKeyboardStrip;
+            const int largestPanel = juce::jmax (Geo::smallestPanel, area.getHeight() - Geo::barHeight - keyboardPart);
+            height = juce::jmin (height, (float) largestPanel);
+        }
+    }
 
     const auto zoom = Geo::zoomForHeight (height, model.maxEditorScale);
 

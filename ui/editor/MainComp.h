@@ -73,7 +73,9 @@ public:
     void initialise();
     void layoutChildren();
     void resized() override;
-    void paint (juce::Graphics&) override {}
+    /** The window's background, where a panel moved or shrunk away leaves
+        nothing covering it. */
+    void paint (juce::Graphics&) override;
 
     /** Makes the editor panel h high (210 to 945, zoom 1/3 to 1.5; a request
         below 200 changes nothing) and the window follow. Mode

@@ -156,12 +156,16 @@ void MainComp::toggleWriteDialog()
     writeDialog->writeButton.addListener (this);
     writeDialog->cancelButton.addListener (this);
     selectCurrentProgram (grid, model.parameterTable.value[ParameterTable::idProgramNumber].get());
-    writeDialog->setLayout (getWidth(), getHeight() - 100);
     bringToFront (*writeDialog);
     writeDialog->setVisible (true);
 
-    if (getHeight() < writeDialogMinimumHeight)
-        setContentSize (getWidth(), writeDialogMinimumHeight);
+    // A small window grows until the dialog is 380 high above the keyboard's
+    // shown part (500 with the keyboard hidden); layoutChildren places it.
+    const int minimumHeight = writeDialogMinimumHeight - keyboardStripHeight
+                              + (model.keyboardShown ? keyboardPanel->getHeight() : keyboardStripHeight);
+
+    if (getHeight() < minimumHeight)
+        setContentSize (getWidth(), minimumHeight);
 
     layoutChildren();
 }

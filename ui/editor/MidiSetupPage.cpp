@@ -121,6 +121,22 @@ void MIDI_Setup::layoutControls()
     }
 }
 
+void MIDI_Setup::resized()
+{
+    if (okButton == nullptr || globalsButton == nullptr)
+        return;
+
+    // The page covers the window: in a window narrower than the frame the
+    // buttons move in from the frame's right edge to stay reachable.
+    const int x = juce::jmax (0, juce::jmin (frameBounds.getRight() - 94, getWidth() - 74));
+    okButton->setButtonBounds (x, frameBounds.getBottom() - 30, 70, 18, true);
+    globalsButton->setButtonBounds (x, frameBounds.getBottom() - 60, 70, 18, true);
+
+    // Moved in, they lie over the sync panel's corner.
+    okButton->toFront (false);
+    globalsButton->toFront (false);
+}
+
 juce::String MIDI_Setup::buildHelpText()
 {
     return juce::String ("Vespiral Global Settings should be set manually as follows:") + "\n\n"

@@ -83,7 +83,8 @@ public:
 
     void paint (juce::Graphics& g) override;
     void mouseDown (const juce::MouseEvent& e) override;
-    void resized() override {}
+    /** OK and GLOBALS stay on a page narrower than the frame. */
+    void resized() override;
     void buttonClicked (ZysBut* button, int buttonId) override;
     void globalChanged (int code, int value) override;
     void timerCallback() override;

@@ -69,6 +69,22 @@ void MsgCont::zyButChanged (int code, int buttonId)
     listeners.callLastFirst ([kind, buttonId] (msgListener& l) { l.msgButtonClicked (kind, buttonId); });
 }
 
+void MsgCont::resized()
+{
+    const int x = (getWidth() - boxWidth) / 2, y = (getHeight() - boxHeight) / 2;
+
+    // Still being built: the constructor places the children itself.
+    if ((x == boxX && y == boxY) || okButton == nullptr || cancelButton == nullptr)
+        return;
+
+    const int dx = x - boxX, dy = y - boxY;
+    boxX = x;
+    boxY = y;
+    messageLabel->setTopLeftPosition (messageLabel->getPosition().translated (dx, dy));
+    okButton->setButtonBounds (boxX + 368, boxY + 64, 60, 24);
+    cancelButton->setButtonBounds (boxX + 280, boxY + 64, 60, 24);
+}
+
 void MsgCont::paint (juce::Graphics& g)
 {
     if (! isVisible())

@@ -20,8 +20,8 @@ public:
 };
 
 /** The message box: one line of text and OK in a 460 x 100 box centred over
-    the whole window, modal while shown. It never closes itself: its listener
-    deletes it. */
+    the whole window (the owner keeps it the window's size), modal while
+    shown. It never closes itself: its listener deletes it. */
 class MsgCont : public juce::Component,
                 public ZyButListener
 {
@@ -36,6 +36,9 @@ public:
     void zyButChanged (int code, int buttonId) override;
 
     void paint (juce::Graphics& g) override;
+
+    /** The box stays centred when the window it covers changes size. */
+    void resized() override;
 
     static constexpr int okButtonId = 1201, cancelButtonId = 1202;
 

@@ -55,6 +55,21 @@ void ProgBar::setProgress (int step, const juce::String& text)
     fill->setBounds (fill->getX(), fill->getY(), (currentStep * trackWidth) / (stepCount - 1), trackHeight);
 }
 
+void ProgBar::resized()
+{
+    const int x = (getWidth() - boxWidth) / 2, y = (getHeight() - boxHeight) / 2;
+
+    if (x == boxX && y == boxY)
+        return;
+
+    boxX = x;
+    boxY = y;
+    track->setBounds (boxX, boxY, trackWidth, trackHeight);
+    fill->setBounds (boxX, boxY, fill->getWidth(), trackHeight);
+    stepLabel->setBounds (boxX, boxY + 40, 200, 24);
+    cancelButton->setButtonBounds (boxX + 319, boxY + 40, 60, 24, true);
+}
+
 void ProgBar::paint (juce::Graphics& g)
 {
     g.fillAll (juce::Colour (0xaa000000));

@@ -8,9 +8,10 @@ namespace karvex
 {
 
 /** The progress box of a bank transfer: a 400 x 40 box centred over the
-    whole window, with a 384-pixel track, its fill, the step's text and
-    CANCEL. The owner makes it modal, registers on cancelButton, steps it and
-    deletes it when the transfer ends. */
+    whole window (the owner keeps it the window's size), with a 384-pixel
+    track, its fill, the step's text and CANCEL. The owner makes it modal,
+    registers on cancelButton, steps it and deletes it when the transfer
+    ends. */
 class ProgBar : public juce::Component
 {
 public:
@@ -23,6 +24,9 @@ public:
     void setProgress (int step, const juce::String& text);
 
     void paint (juce::Graphics& g) override;
+
+    /** The box stays centred when the window it covers changes size. */
+    void resized() override;
 
     static constexpr int boxW = 400, boxH = 40, trackWidth = 384, trackHeight = 24;
     static constexpr int cancelButtonId = 999;

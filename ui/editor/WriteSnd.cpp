@@ -40,16 +40,38 @@ WriteSnd::~WriteSnd()
 
 void WriteSnd::setLayout (int width, int height)
 {
-    writeDisplay.setScaledBounds (582, 14, 1.0f);
+    constexpr int gridX = 202, gridWidth = 350, displayX = 582, top = 14, buttonGap = 10;
+
+    if (width >= displayX + LCD_Comp::baseWidth + buttonGap)
+    {
+        writeDisplay.setScaledBounds (displayX, top, 1.0f);
+
+        const int gridHeight = juce::jmax (0, (height - 20) / rowHeight * rowHeight);
+        slotGrid.setBounds (gridX, top, gridWidth, gridHeight);
+
+        cancelButton.setButtonBounds (displayX, gridHeight - 30, 70, 18, true);
+        writeButton.setButtonBounds (displayX, gridHeight - 2, 70, 18, true);
+    }
+    else
+    {
+        // Too narrow for the grid and the display side by side: the display
+        // goes above the grid and the buttons beside the grid's foot, all
+        // inside the dialog.
+        const int left = juce::jmax (0, (width - (gridWidth + buttonGap + 70)) / 2);
+        writeDisplay.setScaledBounds (left, top, 1.0f);
+
+        const int gridTop = writeDisplay.getBottom() + buttonGap;
+        const int gridHeight = juce::jmax (0, (height - gridTop - 6) / rowHeight * rowHeight);
+        slotGrid.setBounds (left, gridTop, gridWidth, gridHeight);
+
+        const int buttonX = left + gridWidth + buttonGap;
+        const int foot = gridTop + juce::jmax (gridHeight, 48);
+        cancelButton.setButtonBounds (buttonX, foot - 30, 70, 18, true);
+        writeButton.setButtonBounds (buttonX, foot - 2, 70, 18, true);
+    }
+
     writeDisplay.setVisible (true);
-
-    const int gridHeight = juce::jmax (0, (height - 20) / rowHeight * rowHeight);
-    slotGrid.setBounds (202, 14, 350, gridHeight);
     slotGrid.setVisible (true);
-
-    cancelButton.setButtonBounds (582, gridHeight - 30, 70, 18, true);
-    writeButton.setButtonBounds (582, gridHeight - 2, 70, 18, true);
-
     setBounds (0, 100, width, height);
 }
 

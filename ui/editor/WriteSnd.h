@@ -35,7 +35,8 @@ public:
 
     /** Places the children for a dialog of width x height and puts the
         dialog at (0, 100), below the application bar. The grid shows whole
-        rows only. */
+        rows only; a dialog narrower than the grid and the display side by
+        side shows the display above the grid. */
     void setLayout (int width, int height);
 
     /** Shows the edit buffer on the display: current program number, its

@@ -78,6 +78,15 @@ GroupClass* EditorPanel::getSection (int id) const noexcept
 //==============================================================================
 void EditorPanel::scrollTo (int offset)
 {
+    // A view chosen while a section is shown magnified (a view button, F1-F4)
+    // puts the section back first: placed on the strip it would keep its
+    // full size over the others, under the shades.
+    if (processor->model.magnifyActive)
+    {
+        animator.cancelAllAnimations (false);
+        closeMagnifiedSection();
+    }
+
     for (int id = firstSection; id <= lastSection; ++id)
     {
         const auto place = sectionPlace (id);
@@ -263,9 +272,12 @@ void EditorPanel::closeMagnifiedSection()
     model.magnifyActive = false;
     snapshotHolder.hide();
 
+    // The target's shade goes too: a close within its fade would leave it
+    // over the strip until its timer.
     for (auto* shade : clickShades())
         shade->hide();
 
+    targetShade.hide();
     magnifiedSection = 0;
     setScale (model.getEditorScale());
     repaintShownSections();
