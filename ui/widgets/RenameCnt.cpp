@@ -23,7 +23,8 @@ RenameCnt::RenameCnt (int x, int y, int width, const juce::String& text)
     editor->setScrollbarsShown (false);
     editor->setCaretVisible (true);
     editor->setPopupMenuEnabled (true);
-    editor->setFont (juce::Font ("Arial", 14.0f, juce::Font::plain));
+    editor->setFont (juce::Font ("Arial", fontHeight, juce::Font::plain));
+    editor->setJustification (juce::Justification::centredLeft);
     editor->setBounds (0, 0, width, fieldHeight);
     editor->setInputRestrictions (maxNameLength);
 
