@@ -278,6 +278,7 @@ TEST_F (OnScreenRepaint, EveryChangeIsRepaintedWhereItShows)
 
     std::vector<Row> rows;
     int wanted = 0;
+    bool litAfterWrite = false;
 
     // The bar's VOLUME and PAN.
     rows.push_back ({ "mouse drag", "bar VOLUME", {}, [&] (auto& p) { p.watch ("VOLUME", volume); },
@@ -388,8 +389,9 @@ TEST_F (OnScreenRepaint, EveryChangeIsRepaintedWhereItShows)
                             main().writeDialog->slotGrid.selectRow (51);
                             main().buttonClicked (&main().writeDialog->writeButton, WriteSnd::buttonId);
                             bed.drain();
+                            litAfterWrite = grid.selectedRow >= 0 && grid.getProgramAt (grid.selectedRow) == 51;
                             main().toggleBankList(); },
-                      [&] { return valueOf (ParameterTable::idProgramNumber) == 51 && highlightIsOn (51); } });
+                      [&] { return valueOf (ParameterTable::idProgramNumber) == 51 && litAfterWrite && highlightIsOn (51); } });
 
     for (auto& row : rows)
     {

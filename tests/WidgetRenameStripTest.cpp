@@ -42,10 +42,12 @@ TEST (RenameCnt, LaysOutTheFieldAndBothButtons)
     EXPECT_EQ (box.okButton->getBounds(), juce::Rectangle<int> (250, 32, 50, 18));
     EXPECT_EQ (box.cancelButton->getBounds(), juce::Rectangle<int> (0, 32, 50, 18));
 
-    // The whole line fits inside the field's border, descenders included.
+    // The whole line fits inside the field's border, descenders included:
+    // the field draws a line only as deep as its font says it reaches.
     const auto font = box.editor->getFont();
-    EXPECT_GE (box.editor->getHeight() - box.editor->getBorder().getTopAndBottom(),
-               juce::roundToInt (std::ceil (font.getHeight())) + 4);
+    EXPECT_EQ (font.getHeight(), 14.0f);
+    EXPECT_GT (font.getDescent(), 0.0f) << font.getTypefaceName();
+    EXPECT_LE (box.editor->getTextHeight(), box.editor->getHeight() - box.editor->getBorder().getTopAndBottom());
 
     EXPECT_EQ (box.okButton->caption, "OK");
     EXPECT_EQ (box.okButton->getButtonId(), 1111);

@@ -160,14 +160,17 @@ void ZysCont::paintEffectSelector (juce::Graphics& g)
 
 juce::Rectangle<int> ZysCont::effectCaptionArea (int place, float s) noexcept
 {
-    static constexpr float columnX[] { -36.0f, 126.0f };
-    static constexpr float rowY[]    { 4.0f, 42.0f, 100.0f };
+    // The middle row stands further out: the knob is widest there.
+    static constexpr float leftX[]  { -36.0f, -44.0f, -36.0f };
+    static constexpr float rightX[] { 122.0f, 134.0f, 126.0f };
+    static constexpr float rowY[]   { 4.0f, 42.0f, 100.0f };
 
     if (place < 0 || place > 5)
         return {};
 
-    const float x = columnX[place / 3];
-    const float y = rowY[place % 3];
+    const int row = place % 3;
+    const float x = place < 3 ? leftX[row] : rightX[row];
+    const float y = rowY[row];
     return { t (x * s), t (y * s), t (100.0f * s), t (20.0f * s) };
 }
 

@@ -23,6 +23,10 @@ public:
     void paint (juce::Graphics& g) override;
     void resized() override {}
 
+    /** The field's 14-point font: Arial, or the system's sans-serif where
+        there is no Arial. */
+    static juce::Font fieldFont();
+
     /** A program name's length: more could be typed but never stored. */
     static constexpr int maxNameLength = 12;
     static constexpr int okButtonId = 1111;
