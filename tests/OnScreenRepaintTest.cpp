@@ -16,6 +16,7 @@
 #include "ui/editor/AppBar.h"
 #include "ui/editor/OscSelect.h"
 #include "ui/editor/WriteSnd.h"
+#include "ui/keyboard/KeyBrd.h"
 #include "ui/panels/EditorPanel.h"
 #include "ui/panels/GroupClass.h"
 
@@ -314,6 +315,28 @@ TEST_F (OnScreenRepaint, EveryChangeIsRepaintedWhereItShows)
                       [&] { wanted = valueOf (ParameterTable::idTempo) == 140 ? 90 : 140;
                             hostSets (ParameterTable::idTempo, wanted); },
                       [&] { return bar.display.smallFields[4] == juce::String (wanted) + " BPM"; } });
+
+    // The keyboard panel's wheels and velocity indicator.
+    auto& keyboard = *main().keyboardPanel;
+    rows.push_back ({ "synthesizer", "modulation wheel",
+                      [&] { if (! model().keyboardShown) main().runAppBarCommand (AppBar::keysId, &bar); },
+                      [&] (auto& p) { p.watch ("mod wheel", keyboard.modWheel); },
+                      [&] { wanted = keyboard.modWheel.value == 90.0f ? 20 : 90; bed.synth.sendController (1, wanted);
+                            ASSERT_TRUE (runMessageLoopUntil ([&] { bed.drain(); return keyboard.modWheel.value == (float) wanted; })); },
+                      [&] { return keyboard.modWheel.value == (float) wanted && keyboard.isShowing(); } });
+    rows.push_back ({ "synthesizer", "pitch wheel", {}, [&] (auto& p) { p.watch ("pitch wheel", keyboard.pitchWheel); },
+                      [&] { wanted = keyboard.pitchWheel.value == 100.0f ? 30 : 100; bed.synth.sendPitchBend (wanted * 128);
+                            ASSERT_TRUE (runMessageLoopUntil ([&] { bed.drain(); return keyboard.pitchWheel.value == (float) wanted; })); },
+                      [&] { return keyboard.pitchWheel.value == (float) wanted; } });
+    rows.push_back ({ "settings", "velocity indicator", {},
+                      [&] (auto& p) { auto& v = keyboard.velocityIndicator;
+                                      // The bar reaches 103 below its top at 16, outline included.
+                                      p.watch ("velocity bar's foot", v, { 0, (int) std::ceil (118 * v.scale), (int) (16 * v.scale), 2 });
+                                      p.watch ("velocity figure", v, { (int) (26 * v.scale), (int) (16 * v.scale), (int) (25 * v.scale), (int) (13 * v.scale) }); },
+                      [&] { wanted = keyboard.velocityIndicator.velocity == 100 ? 40 : 100;
+                            model().setSettingByte (SettingsBlock::keyboardVelocityByte, wanted);
+                            model().postEvent (EventCode::make (EventCode::VelocityChanged)); },
+                      [&] { return keyboard.velocityIndicator.velocity == wanted; } });
 
     // OSC 1's captions after a type change, from each kind to the next.
     for (const char* source : { "dialog", "host", "program load" })
