@@ -260,16 +260,12 @@ void Lib_Manager_Win::centreOnDisplay (int width, int height)
 
 void Lib_Manager_Win::showSetCurrentBox()
 {
-    calls.add ("showSetCurrentBox");
-
     if (manager->presetBankPage != nullptr && manager->presetBankPage->isVisible())
         manager->presetBankPage->showSetCurrentBox();
 }
 
 void Lib_Manager_Win::setSelectedRow (int row)
 {
-    calls.add ("setSelectedRow " + juce::String (row));
-
     if (manager->presetBankPage != nullptr)
         manager->presetBankPage->presetList->setSelectedRow (row);
 }

@@ -136,9 +136,6 @@ public:
         main window's model events ask of it acts on it only while shown. */
     bool hasPresetBankPage = true;
 
-    /** What the window was asked to do, one line each (tests read it). */
-    juce::StringArray calls;
-
     /** The main window's listener of the close icon and the key strip. */
     std::unique_ptr<LibraryManagerLink> mainLink;
 

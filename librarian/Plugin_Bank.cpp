@@ -444,6 +444,9 @@ void Plugin_Bank::loadChunk (int kind, PresetFiles::Kind fileKind)
         else
         {
             processor->setStateInformation (read.bytes.getData(), (int) read.bytes.getSize());
+
+            // The bank's own current entry is lit, so that SAVE and APPLY act on it.
+            presetList->setSelectedRow (juce::jmax (0, processor->model.currentHostProgram.get()));
             presetList->repaint();
             updateButtons();
         }

@@ -219,9 +219,13 @@ void ParameterTable::buildParameterTable()
     y[170] = 171;  y[173] = 171;
     y[171] = 221;  y[174] = 221;
 
+    // Eight bands a row across the 560-wide vocoder section: at 80 apart the
+    // eighth would start at 570, outside it, where no one can see or reach it.
+    constexpr int bandX = 10, bandPitch = 68;
+
     for (int n = 1; n <= 16; ++n)
         setRow (200 + n, bandNames[n - 1], bandNames[n - 1], sectionVocoder, 0, 32767,
-                260 + 2 * (n - 1), 0, knob, 10 + 80 * ((n - 1) % 8), n <= 8 ? 380 : 470, 65, 52);
+                260 + 2 * (n - 1), 0, knob, bandX + bandPitch * ((n - 1) % 8), n <= 8 ? 380 : 470, 65, 52);
 
     // The MIDI side. Only these three carry a (long) name.
     longName.set (idPan, "PAN");

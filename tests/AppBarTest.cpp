@@ -140,7 +140,7 @@ TEST_F (AppBarTest, TheDisplayShowsTheProgramAndItsEffectTypes)
     EXPECT_TRUE (bar().sectionPanel.calls.contains ("refreshAllControls"));
 }
 
-TEST_F (AppBarTest, AnEffectTypeChangedOnScreenWaitsForTheNextProgramLoad)
+TEST_F (AppBarTest, AnEffectTypeChangedOnScreenShowsOnTheDisplayAtOnce)
 {
     setValue (ParameterTable::idRevDelayType, 0);
     bar().showEffectTypes();
@@ -150,11 +150,13 @@ TEST_F (AppBarTest, AnEffectTypeChangedOnScreenWaitsForTheNextProgramLoad)
     static_cast<Cable_Listener*> (bed.processor.get())->parameterChanged (ParameterTable::idRevDelayType, 2);
     bed.drain();
     EXPECT_EQ (bed.model().parameterTable.value[ParameterTable::idRevDelayType].get(), 2);
-    EXPECT_EQ (bar().display.smallFields[0], "HALL");
-
-    bed.model().postEvent (EventCode::make (EventCode::ProgramLoaded));
-    bed.drain();
     EXPECT_EQ (bar().display.smallFields[0], "PLAT");
+
+    // A control the display does not repeat leaves it alone.
+    bar().display.smallFields[0] = "mark";
+    static_cast<Cable_Listener*> (bed.processor.get())->parameterChanged (178, 30);
+    bed.drain();
+    EXPECT_EQ (bar().display.smallFields[0], "mark");
 }
 
 TEST_F (AppBarTest, AClickOnEachChildRunsItsCommand)

@@ -273,16 +273,36 @@ TEST_F (GroupClassTest, LabelRowsFollowTheTablesLayout)
     auto& vocoder = makeSection (27);
     paintInto (vocoder, log);
     for (auto [id, y] : { std::pair { 187, 80 }, { 217, 80 }, { 190, 170 }, { 193, 170 }, { 198, 260 }, { 199, 260 },
-                          { 201, 430 }, { 207, 430 }, { 209, 520 }, { 215, 520 } })
+                          { 201, 430 }, { 207, 430 }, { 208, 430 }, { 209, 520 }, { 215, 520 }, { 216, 520 } })
         EXPECT_TRUE (hasLabel (log, vocoder, id, y)) << id;
-    EXPECT_EQ (log.count (table().shortName[208]), 0);
-    EXPECT_EQ (log.count (table().shortName[216]), 0);
 
     // Moving a control in the table moves its row's labels.
     table().y[188] = 40;
     paintInto (vocoder, log);
     EXPECT_TRUE (hasLabel (log, vocoder, 187, 90));
     EXPECT_TRUE (hasLabel (log, vocoder, 220, 90));
+}
+
+TEST_F (GroupClassTest, EveryVocoderBandHasAControlInsideItsSectionInLineWithItsRow)
+{
+    for (float scale : { 1.0f, 0.6f })
+    {
+        sections.clear();
+        auto& vocoder = makeSection (27, scale);
+
+        for (int band = 1; band <= 16; ++band)
+        {
+            const int id = 200 + band;
+            auto& c = control (vocoder, id);
+            EXPECT_TRUE (vocoder.getLocalBounds().contains (c.getBounds())) << "band " << band << " at scale " << scale;
+            EXPECT_TRUE (c.isVisible()) << band;
+            EXPECT_EQ (c.getY(), control (vocoder, band <= 8 ? 201 : 209).getY()) << band;
+
+            // Neighbours in a row do not overlap.
+            if (band % 8 != 1)
+                EXPECT_GE (c.getX(), control (vocoder, id - 1).getRight()) << band;
+        }
+    }
 }
 
 TEST_F (GroupClassTest, OscillatorsLabelOnlyWhatTheirTypeUses)

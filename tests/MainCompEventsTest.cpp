@@ -4,6 +4,7 @@
 
 #include "librarian/BankComp.h"
 #include "librarian/Lib_Manager_Win.h"
+#include "librarian/Plugin_Bank.h"
 #include "ui/editor/AppBar.h"
 #include "ui/keyboard/KeyBrd.h"
 #include "ui/panels/EditorPanel.h"
@@ -16,8 +17,10 @@ using namespace karvex;
 
 namespace
 {
-/** Everything the window's parts were asked to do since the last call, one
-    line each, prefixed by the part; the logs are emptied. */
+/** Every refresh the sections were asked for since the last call, one line
+    each, prefixed by the section; the logs are emptied. The bar's, the
+    keyboard's and the manager's part show in their state (stateOf) and,
+    for repaints, on the live window (the on-screen tests). */
 juce::StringArray takeObserved (MainComp& main)
 {
     juce::StringArray seen;
@@ -29,16 +32,10 @@ juce::StringArray takeObserved (MainComp& main)
         calls.clear();
     };
 
-    take ("bar", main.appBar->calls);
     take ("bar section", main.appBar->sectionPanel.calls);
 
     for (int s = EditorPanel::firstSection; s <= EditorPanel::lastSection; ++s)
         take ("section " + juce::String (s), main.editorPanel->getSection (s)->calls);
-
-    take ("keyboard", main.keyboardPanel->calls);
-
-    if (main.managerWindow != nullptr)
-        take ("manager", main.managerWindow->calls);
 
     return seen;
 }
@@ -51,7 +48,10 @@ juce::String stateOf (MainComp& main)
          + ", pitch " + juce::String (kb.pitchWheel.value)
          + ", bank list " + juce::String (main.model.bankListShown ? "shown" : "closed")
          + ", osc " + juce::String (main.oscChooserOpen ? main.oscChooserParameter : -1)
-         + ", grid " + juce::String (main.bankListView->grid.selectedProgram);
+         + ", grid " + juce::String (main.bankListView->grid.selectedProgram)
+         + ", velocity " + juce::String (kb.velocityIndicator.velocity)
+         + ", octave " + juce::String (kb.octaveStrip.baseNote)
+         + ", status " + kb.statusText;
 }
 
 class MainCompEventsTest : public ::testing::Test
@@ -97,7 +97,7 @@ TEST_F (MainCompEventsTest, ParameterAndMidiEventsReachOnlyTheirControl)
         { "split key", { 0x1000000F }, lines ({ "bar section: refreshParameter 15" }) },
         { "section 2", { 0x1000003A }, lines ({ "section 2: refreshParameter 58" }) },
         { "placeholders and program", { 0x100000EA, 0x100003E7, 0x100003E8, 0x100003EB }, {} },
-        { "volume and pan", { 0x100003E9, 0x100003EA }, lines ({ "bar: repaint 1001", "bar: repaint 1002" }) },
+        { "volume and pan", { 0x100003E9, 0x100003EA }, {} },   // their knobs only: see the on-screen tests
         { "engine events", { 0x30000000, 0x30000005 }, {} },
         { "unknown kind", { 0x0FF00000 }, {} },
         { "channel changed", { 0x48000000 }, {} },
@@ -142,13 +142,25 @@ TEST_F (MainCompEventsTest, KeyboardStatusVelocityOctaveAndBankList)
     model.setSettingByte (SettingsBlock::keyboardVelocityByte, 0x50);
     model.setSettingByte (SettingsBlock::keyboardOctaveByte, 0xF4);
 
-    EXPECT_EQ (handle ({ 0x42100000, 0x42200000 }), lines ({ "keyboard: setVelocity 80", "keyboard: setBaseNote -12" }));
+    auto& kb = *bed.main().keyboardPanel;
+    EXPECT_TRUE (handle ({ 0x42100000, 0x42200000 }).isEmpty());
+    EXPECT_EQ (kb.velocityIndicator.velocity, 80);
+    EXPECT_EQ (kb.octaveStrip.baseNote, 0) << "-12 is below the lowest octave";
+    model.setSettingByte (SettingsBlock::keyboardOctaveByte, 36);
+    handle ({ 0x42200000 });
+    EXPECT_EQ (kb.octaveStrip.baseNote, 36);
     model.setSettingByte (SettingsBlock::keyboardVelocityByte, 0x90);
-    EXPECT_EQ (handle ({ 0x42100000 }), lines ({ "keyboard: setVelocity -112" }));
+    handle ({ 0x42100000 });
+    EXPECT_EQ (kb.velocityIndicator.velocity, 0) << "-112 is below the indicator's range";
 
-    EXPECT_EQ (handle ({ 0x41000000 }), lines ({ "keyboard: setStatusText OFF-LINE" }));
-    EXPECT_EQ (handle ({ 0x41100000 }), lines ({ "keyboard: setStatusText Vespiral ON-LINE" }));
-    EXPECT_EQ (handle ({ 0x42500000, 0x42000000 }), juce::StringArray());
+    handle ({ 0x41000000 });
+    EXPECT_EQ (kb.statusText, "OFF-LINE");
+    handle ({ 0x41100000 });
+    EXPECT_EQ (kb.statusText, "Vespiral ON-LINE");
+
+    const auto before = stateOf (bed.main());
+    EXPECT_TRUE (handle ({ 0x42500000, 0x42000000 }).isEmpty());
+    EXPECT_EQ (stateOf (bed.main()), before);
 
     handle ({ 0x42300000 });
     EXPECT_TRUE (model.bankListShown);
@@ -173,11 +185,13 @@ TEST_F (MainCompEventsTest, ProgramEventsRefreshSectionsAndFollowTheGrid)
     // grid to the current program only when it is elsewhere.
     model.parameterTable.value[1000] = 42;
     const auto calls = handle ({ 0x40000000 });
-    EXPECT_EQ (calls.size(), 27 + 2);
+    EXPECT_EQ (calls.size(), 27 + 1);
     EXPECT_TRUE (calls.contains ("section 1: refreshAllControls"));
     EXPECT_TRUE (calls.contains ("section 27: refreshAllControls"));
-    EXPECT_TRUE (calls.contains ("bar: showEffectTypes"));
+    EXPECT_TRUE (calls.contains ("bar section: refreshAllControls"));
+    EXPECT_EQ (main.appBar->display.programNumber, 42);
     EXPECT_EQ (grid.selectedProgram, 42);
+    EXPECT_EQ (grid.getProgramAt (grid.selectedRow), 42) << "the highlight is on the current program's row";
 
     grid.scrollTo (7);
     const int top = grid.scrollPosition;
@@ -190,27 +204,44 @@ TEST_F (MainCompEventsTest, ProgramEventsRefreshSectionsAndFollowTheGrid)
     handle ({ 0x40000002, 0x40000004 });
     EXPECT_EQ (grid.selectedProgram, 42);
 
-    // A bank change re-applies the grid's own filter.
+    // A bank change re-applies the grid's own filter; the highlighted
+    // program stays lit when the filter still shows it.
     grid.setRowFilter (1, 3);
     grid.selectedRow = 2;
+    grid.selectedProgram = grid.getProgramAt (2);
+    const int lit = grid.selectedProgram;
     handle ({ 0x46000000 });
     EXPECT_EQ (grid.filterMode, 1);
     EXPECT_EQ (grid.filterCategory, 3);
-    EXPECT_EQ (grid.selectedRow, -1) << "the filter was applied again, which clears the selection";
+    EXPECT_EQ (grid.getProgramAt (grid.selectedRow), lit);
+
+    grid.selectedRow = -1;
+    handle ({ 0x46000000 });
+    EXPECT_EQ (grid.selectedRow, -1) << "nothing lit stays unlit";
 }
 
 TEST_F (MainCompEventsTest, ManagerEventsNeedTheManagerWindow)
 {
     auto& main = bed.main();
-    EXPECT_EQ (handle ({ 0x50000000, 0x40000001 }).size(), 29) << "sections only: no manager window";
+    EXPECT_EQ (handle ({ 0x50000000, 0x40000001 }).size(), 27 + 1) << "sections only: no manager window";
 
     main.managerWindow = std::make_unique<Lib_Manager_Win> (bed.processor.get(), false);
+    auto& page = *main.managerWindow->getManager().presetBankPage;
     bed.model().currentHostProgram = -1;
-    EXPECT_EQ (handle ({ 0x50000000 }), lines ({ "manager: setSelectedRow 0" }));
+    EXPECT_TRUE (handle ({ 0x50000000 }).isEmpty());
     EXPECT_EQ (bed.model().currentHostProgram.get(), 0);
+    EXPECT_EQ (page.presetList->selectedRow, 0);
 
-    const auto calls = handle ({ 0x40000001 });
-    EXPECT_TRUE (calls.contains ("manager: showSetCurrentBox"));
+    bed.model().currentHostProgram = 17;
+    handle ({ 0x50000000 });
+    EXPECT_EQ (page.presetList->selectedRow, 17);
+    EXPECT_EQ (page.presetList->selectedProgram, 17);
+
+    // SET CURRENT opens over the page only while the page is shown.
+    page.setVisible (true);
+    handle ({ 0x40000001 });
+    ASSERT_NE (page.setCurrentBox, nullptr);
+    EXPECT_TRUE (page.setCurrentBox->isVisible());
 }
 
 TEST_F (MainCompEventsTest, OscillatorTypeEventOpensTheDialogForItsParameter)

@@ -1,4 +1,4 @@
-// The rename box (layout, the 16-character field, Return, deletion from a
+// The rename box (layout, the 12-character field of a program name, Return, deletion from a
 // click) and the window strip (the close cross, reporting on every release).
 #include "ui/widgets/RenameCnt.h"
 #include "ui/widgets/SkinPictures.h"
@@ -37,10 +37,17 @@ TEST (RenameCnt, LaysOutTheFieldAndBothButtons)
 {
     RenameCnt box (582, 24, 300, "Glass Choir");
 
-    EXPECT_EQ (box.getBounds(), juce::Rectangle<int> (582, 24, 300, 50));
-    EXPECT_EQ (box.editor->getBounds(), juce::Rectangle<int> (0, 0, 300, 24));
-    EXPECT_EQ (box.okButton->getBounds(), juce::Rectangle<int> (250, 26, 50, 18));
-    EXPECT_EQ (box.cancelButton->getBounds(), juce::Rectangle<int> (0, 26, 50, 18));
+    EXPECT_EQ (box.getBounds(), juce::Rectangle<int> (582, 24, 300, 56));
+    EXPECT_EQ (box.editor->getBounds(), juce::Rectangle<int> (0, 0, 300, 30));
+    EXPECT_EQ (box.okButton->getBounds(), juce::Rectangle<int> (250, 32, 50, 18));
+    EXPECT_EQ (box.cancelButton->getBounds(), juce::Rectangle<int> (0, 32, 50, 18));
+
+    // The whole line fits inside the field's border, descenders included:
+    // the field draws a line only as deep as its font says it reaches.
+    const auto font = box.editor->getFont();
+    EXPECT_EQ (font.getHeight(), 14.0f);
+    EXPECT_GT (font.getDescent(), 0.0f) << font.getTypefaceName();
+    EXPECT_LE (box.editor->getTextHeight(), box.editor->getHeight() - box.editor->getBorder().getTopAndBottom());
 
     EXPECT_EQ (box.okButton->caption, "OK");
     EXPECT_EQ (box.okButton->getButtonId(), 1111);
@@ -66,39 +73,39 @@ TEST (RenameCnt, BlackShowsBetweenAndBelowTheButtons)
     RenameCnt box (0, 0, 300, "");
     const auto image = render (box);
 
-    EXPECT_TRUE (regionIs (image, { 60, 26, 180, 24 }, juce::Colour (0xff000000), 0));
-    EXPECT_TRUE (regionIs (image, { 0, 45, 300, 5 }, juce::Colour (0xff000000), 0));
+    EXPECT_TRUE (regionIs (image, { 60, 32, 180, 24 }, juce::Colour (0xff000000), 0));
+    EXPECT_TRUE (regionIs (image, { 0, 51, 300, 5 }, juce::Colour (0xff000000), 0));
 
     // The buttons draw their faces over it.
     const auto face = SkinPictures::load (SkinPicture::buttonFace18);
-    EXPECT_TRUE (regionMatches (image, { 0, 26, 2, 18 }, face, { 0, 0 }));
-    EXPECT_TRUE (regionMatches (image, { 298, 26, 2, 18 }, face, { 98, 0 }));
+    EXPECT_TRUE (regionMatches (image, { 0, 32, 2, 18 }, face, { 0, 0 }));
+    EXPECT_TRUE (regionMatches (image, { 298, 32, 2, 18 }, face, { 98, 0 }));
 }
 
-TEST (RenameCnt, TheFieldRefusesASeventeenthCharacter)
+TEST (RenameCnt, TheFieldRefusesAThirteenthCharacter)
 {
     RenameCnt box (0, 0, 300, "");
     auto& field = *box.editor;
 
-    for (int i = 0; i < 16; ++i)
+    for (int i = 0; i < 12; ++i)
         field.keyPressed (typed ('a' + i));
 
-    EXPECT_EQ (field.getText(), "abcdefghijklmnop");
+    EXPECT_EQ (field.getText(), "abcdefghijkl");
 
     field.keyPressed (typed ('Z'));
     field.insertTextAtCaret ("XY");
-    EXPECT_EQ (field.getText(), "abcdefghijklmnop");
+    EXPECT_EQ (field.getText(), "abcdefghijkl");
 
     // Replacing a selection stays within the limit too.
     field.setHighlightedRegion ({ 0, 2 });
     field.insertTextAtCaret ("123");
-    EXPECT_EQ (field.getText().length(), 16);
+    EXPECT_EQ (field.getText().length(), 12);
 }
 
-TEST (RenameCnt, AGivenNameLongerThanSixteenIsCut)
+TEST (RenameCnt, AGivenNameLongerThanTwelveIsCut)
 {
-    RenameCnt box (0, 0, 300, "ABCDEFGHIJKLMNOPQRS");
-    EXPECT_EQ (box.editor->getText(), "ABCDEFGHIJKLMNOP");
+    RenameCnt box (0, 0, 300, "Glassy Night Pad");
+    EXPECT_EQ (box.editor->getText(), "Glassy Night");
 }
 
 TEST (RenameCnt, ReturnNeitherBreaksTheLineNorConfirms)

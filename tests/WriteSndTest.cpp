@@ -98,7 +98,7 @@ TEST_F (WriteSndTest, UpAndDownMoveTheTargetThroughTheGrid)
     EXPECT_FALSE (main().writeDialogOpen);
 }
 
-TEST_F (WriteSndTest, RenamingKeepsSixteenCharactersAndShowsWhatWasTyped)
+TEST_F (WriteSndTest, RenamingKeepsTheTwelveCharactersOfAProgramNameAndShowsThem)
 {
     auto& dialog = openDialog();
     const auto shownBefore = dialog.writeDisplay.name;
@@ -108,18 +108,28 @@ TEST_F (WriteSndTest, RenamingKeepsSixteenCharactersAndShowsWhatWasTyped)
     EXPECT_EQ (dialog.renameBox, nullptr);
     EXPECT_EQ (dialog.writeDisplay.name, shownBefore);
 
-    struct Case { const char* typed; const char* kept; };
-    const Case cases[] = { { "Sixteen chars ok", "Sixteen chars ok" }, { "Pad", "Pad             " } };
+    // Typed key by key, the field refuses the 13th character: what is shown
+    // is what will be stored.
+    clickDisplay (40.0f);
+    ASSERT_TRUE (dialog.isRenaming);
+    auto& field = *dialog.renameBox->editor;
+    field.setText ({});
 
-    for (const auto& c : cases)
-    {
-        rename (c.typed, true);
-        EXPECT_EQ (dialog.newName, c.kept);
-        EXPECT_EQ (dialog.writeDisplay.name, c.typed);
-    }
+    for (auto c : juce::String ("Glassy Night Pad"))
+        field.keyPressed (juce::KeyPress (c, juce::ModifierKeys(), c));
 
-    dialog.setProgramName ("Longer than sixteen");
-    EXPECT_EQ (dialog.newName, "Longer than sixt");
+    EXPECT_EQ (field.getText(), "Glassy Night");
+    clickAt (*dialog.renameBox->okButton, dialog.renameBox->okButton->getLocalBounds().getCentre());
+    EXPECT_EQ (dialog.newName, "Glassy Night");
+    EXPECT_EQ (dialog.writeDisplay.name, "Glassy Night");
+
+    rename ("Pad", true);
+    EXPECT_EQ (dialog.newName, "Pad         ");
+    EXPECT_EQ (dialog.writeDisplay.name, "Pad");
+
+    dialog.setProgramName ("Longer than twelve");
+    EXPECT_EQ (dialog.newName, "Longer than ");
+    EXPECT_EQ (dialog.writeDisplay.name, "Longer than ");
 }
 
 TEST_F (WriteSndTest, TheCategoryChosenOnTheDisplayBecomesItsValueAndInfoLine)

@@ -133,6 +133,37 @@ TEST_F (ZysContTest, StepPressTogglesOneBitAndTheSynthesizerHearsOneStepSwitch)
     EXPECT_EQ (value (ParameterTable::idSteps), 0x11);
 }
 
+TEST_F (ZysContTest, AClickPastTheLastDrawnStepChangesAndSendsNothing)
+{
+    auto& c = control (makeSection (26, 0.8f), ParameterTable::idSteps);
+    ASSERT_EQ (c.getWidth(), (int) (320 * 0.8f)) << "the control is wider than four steps";
+
+    constexpr int lastStepId = 230;
+
+    for (int lastStep : { 1, 4, 7 })
+    {
+        SCOPED_TRACE (lastStep);
+        setValue (lastStepId, lastStep);
+        setValue (ParameterTable::idSteps, 0);
+        syncWithSynth();
+        synth.clearHeard();
+        const int pitch = (int) (40 * 0.8f);
+
+        // The first step past the last one, and the control's far end.
+        for (int x : { lastStep * pitch + 2, c.getWidth() - 2 })
+        {
+            widget_test::click (c, x, 20, x, 20);
+            EXPECT_EQ (value (ParameterTable::idSteps), 0) << x;
+        }
+
+        EXPECT_EQ (syncWithSynth().parameterChangesApplied, 0);
+
+        // The last drawn step still toggles.
+        widget_test::click (c, (lastStep - 1) * pitch + 2, 20, (lastStep - 1) * pitch + 2, 20);
+        EXPECT_EQ (value (ParameterTable::idSteps), ZysCont::withStepBit (0, lastStep - 1, true));
+    }
+}
+
 TEST_F (ZysContTest, PressesBelowTheEditScaleOrWithTheRightButtonAskForMagnification)
 {
     auto& pitch = makeSection (10);
@@ -454,29 +485,84 @@ TEST_F (ZysContTest, PaintersShowTheModelsValueNotTheControlsOwn)
     EXPECT_EQ (log.find ("50"), nullptr);
 }
 
-TEST_F (ZysContTest, EffectSelectorsNameTheirSixTypesAroundTheKnob)
+TEST_F (ZysContTest, EachEffectSelectorNamesTheValueItsPointerShows)
 {
-    auto& effect = makeSection (25);
-    const std::pair<int, juce::StringArray> rows[] {
-        { 176, { "RING MOD", "EP. AMP", "DECIMATOR", "GT. AMP", "DISTORTION", "TONE" } },
-        { 179, { "TREMOLO", "ROTARY", "CHORUS", "FLANGER", "U-VIBE", "PHASER" } },
-        { 183, { "TAPE ECHO", "BPM DELAY", "ROOM", "HALL", "PLATE", "MOD DELAY" } },
-    };
-    const juce::Rectangle<int> boxes[] { { -36, 4, 100, 20 }, { 122, 4, 100, 20 }, { -44, 42, 100, 20 },
-                                         { 134, 42, 100, 20 }, { -36, 100, 100, 20 }, { 126, 100, 100, 20 } };
+    // The pointer's direction in each frame of the strip, read from its light
+    // pixels around the knob's centre (the strip's pictures, not the code's
+    // idea of them); the caption lying nearest that direction must be the
+    // value's own text.
+    const auto& strip = skin().selectorStrip;
+    ASSERT_TRUE (strip.isValid());
+    constexpr int frame = 200;
 
-    for (const auto& [id, names] : rows)
+    struct Pointer { juce::Point<double> centre; double angle; };
+
+    const auto pointerOf = [&strip] (int v)
     {
-        ScopedPanelTextLog log;
-        renderOver (control (effect, id));
-        ASSERT_EQ (log.texts().size(), 6) << id;
+        juce::Point<double> all, light;
+        int allCount = 0, lightCount = 0;
 
-        for (int i = 0; i < 6; ++i)
+        for (int y = 0; y < frame; ++y)
+            for (int x = 0; x < frame; ++x)
+            {
+                const auto p = strip.getPixelAt (v * frame + x, y);
+
+                if (p.getAlpha() < 200)
+                    continue;
+
+                all += { (double) x, (double) y };
+                ++allCount;
+
+                if (p.getBrightness() > 0.8f && p.getSaturation() < 0.3f)
+                {
+                    light += { (double) x, (double) y };
+                    ++lightCount;
+                }
+            }
+
+        const auto centre = all / (double) juce::jmax (1, allCount);
+        const auto tip = light / (double) juce::jmax (1, lightCount);
+        return Pointer { centre, std::atan2 (centre.y - tip.y, tip.x - centre.x) };
+    };
+
+    auto& effect = makeSection (25);
+    const float s = effect.sectionScale;
+
+    for (int id : { ParameterTable::idPreFxType, ParameterTable::idModFxType, ParameterTable::idRevDelayType })
+    {
+        auto& c = control (effect, id);
+        const int e = (int) (((float) c.getWidth() - 100.0f * s) * 0.5f);
+
+        for (int v = 0; v <= 5; ++v)
         {
-            EXPECT_EQ (log.texts()[i].text, names[i]) << id;
-            EXPECT_EQ (log.texts()[i].box, boxes[i]) << id << " " << names[i];
-            EXPECT_EQ (log.texts()[i].justification, i % 2 == 0 ? juce::Justification::centredRight
-                                                                  : juce::Justification::centredLeft);
+            SCOPED_TRACE ("selector " + std::to_string (id) + ", value " + std::to_string (v));
+            setValue (id, v);
+
+            ScopedPanelTextLog log;
+            renderOver (c);
+            ASSERT_EQ (log.texts().size(), 6);
+
+            // A frame of 200 is drawn 100 * s wide at (e, 20 * s).
+            const auto pointer = pointerOf (v);
+            const juce::Point<double> knobCentre { e + pointer.centre.x * 0.5 * s, 20.0 * s + pointer.centre.y * 0.5 * s };
+            juce::String nearest;
+            double best = 10.0;
+
+            for (const auto& t : log.texts())
+            {
+                const auto centre = t.box.getCentre().toDouble();
+                const double a = std::atan2 (knobCentre.y - centre.y, centre.x - knobCentre.x);
+                double d = std::abs (a - pointer.angle);
+                d = juce::jmin (d, 2.0 * juce::MathConstants<double>::pi - d);
+
+                if (d < best)
+                {
+                    best = d;
+                    nearest = t.text;
+                }
+            }
+
+            EXPECT_EQ (nearest, table().getValueText (table().displayType[(size_t) id], v));
         }
     }
 }

@@ -172,10 +172,33 @@ juce::String AppBar::revDelayText (int type)  { return pick ({ "HALL", "ROOM", "
 juce::String AppBar::modFxText (int type)     { return pick ({ "FLAN", "CHOR", "UVIB", "TREM", "PHAS", "ROTR" }, type); }
 juce::String AppBar::preFxText (int type)     { return pick ({ "DIST", "DEC", "RMOD", "EP.A", "GT.A", "TONE" }, type); }
 
+void AppBar::repaintVolume()
+{
+    if (sectionPanel.volumeControl != nullptr)
+        sectionPanel.volumeControl->repaint();
+}
+
+void AppBar::repaintPan()
+{
+    if (sectionPanel.panControl != nullptr)
+        sectionPanel.panControl->repaint();
+}
+
 void AppBar::showEffectTypes()
 {
-    calls.add ("showEffectTypes");
+    refreshDisplay();
+    sectionPanel.refreshAllControls();
+}
 
+bool AppBar::displayShows (int id) noexcept
+{
+    return (id >= 0 && id < ParameterTable::idCategory) || id == ParameterTable::idCategory
+        || id == ParameterTable::idRevDelayType || id == ParameterTable::idModFxType
+        || id == ParameterTable::idPreFxType || id == ParameterTable::idArpSwitch || id == ParameterTable::idTempo;
+}
+
+void AppBar::refreshDisplay()
+{
     if (processor != nullptr)
     {
         const auto& table = processor->model.parameterTable;
@@ -190,8 +213,6 @@ void AppBar::showEffectTypes()
                             value (ParameterTable::idArpSwitch) > 0 ? "ARP" : "",
                             juce::String (value (ParameterTable::idTempo)) + " BPM");
     }
-
-    sectionPanel.refreshAllControls();
 }
 
 void AppBar::paint (juce::Graphics& g)

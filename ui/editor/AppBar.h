@@ -54,9 +54,16 @@ public:
         five short fields); then every control of section 0 refreshes. */
     void showEffectTypes();
 
+    /** The display alone shows the edit buffer. */
+    void refreshDisplay();
+
+    /** Whether the display shows program parameter id (the name, the
+        category, the effect types, the arpeggiator switch, the tempo). */
+    static bool displayShows (int id) noexcept;
+
     /** The whole volume (1001) or pan (1002) control repaints. */
-    void repaintVolume()   { calls.add ("repaint 1001"); }
-    void repaintPan()      { calls.add ("repaint 1002"); }
+    void repaintVolume();
+    void repaintPan();
 
     void paint (juce::Graphics& g) override;
 
@@ -101,7 +108,6 @@ public:
     juce::OwnedArray<ZysBut> sectionButtons;
     ZysLabel channelLabel;
     juce::Image logo;
-    juce::StringArray calls;
 
 private:
     JUCE_DECLARE_NON_COPYABLE (AppBar)

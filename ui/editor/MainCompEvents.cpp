@@ -56,6 +56,11 @@ void MainComp::handleEvent (EventCode::Code c)
                     appBar->sectionPanel.refreshParameter (id);
                 else if (auto* panel = editorPanel->getSection (section))
                     panel->refreshParameter (id);
+
+                // The bar's display repeats the name, the category, the effect
+                // types, the arpeggiator switch and the tempo.
+                if (AppBar::displayShows (id))
+                    appBar->refreshDisplay();
             }
             else if (id == ParameterTable::idVolume)
             {
@@ -108,14 +113,9 @@ void MainComp::handleStateEvent (EventCode::Code c)
             }
             else
             {
-                auto& grid = bankListView->grid;
-                const int current = model.parameterTable.value[ParameterTable::idProgramNumber].get();
-
-                if (current != grid.selectedProgram)
-                {
-                    grid.selectedProgram = current;
-                    grid.repaint();
-                }
+                // The highlight is the selected row: moving the number alone
+                // would leave the old row lit and the keys stepping from it.
+                bankListView->grid.showProgramSelected (model.parameterTable.value[ParameterTable::idProgramNumber].get());
             }
             break;
         }
@@ -135,8 +135,17 @@ void MainComp::handleStateEvent (EventCode::Code c)
             break;
 
         case EventCode::BankChanged:
-            bankListView->grid.setRowFilter (bankListView->grid.filterMode, bankListView->grid.filterCategory);
+        {
+            // Filtering again clears the selection; a highlighted program keeps its highlight.
+            auto& grid = bankListView->grid;
+            const bool highlighted = grid.selectedRow >= 0;
+            const int selected = grid.selectedProgram;
+            grid.setRowFilter (grid.filterMode, grid.filterCategory);
+
+            if (highlighted)
+                grid.showProgramSelected (selected);
             break;
+        }
 
         case EventCode::ProgramSelected:
             if (managerWindow != nullptr && managerWindow->hasPresetBankPage)
@@ -146,6 +155,11 @@ void MainComp::handleStateEvent (EventCode::Code c)
 
                 managerWindow->setSelectedRow (model.currentHostProgram.get());
             }
+            break;
+
+        case EventCode::ChannelChanged:
+            // The synthesizer's global channel, taken as the plug-in's own.
+            updateChannelLabel();
             break;
 
         case EventCode::OpenOscSelect:

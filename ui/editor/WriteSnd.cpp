@@ -140,7 +140,8 @@ void WriteSnd::setProgramName (const juce::String& text)
     newName = text.substring (0, nameLength).paddedRight (' ', nameLength);
     renamed = true;
 
-    writeDisplay.name = text;
+    // What will be stored, never more.
+    writeDisplay.name = text.substring (0, nameLength);
     writeDisplay.repaint();
 }
 

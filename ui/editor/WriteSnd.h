@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/Bank_Program.h"
 #include "ui/widgets/LCD_Comp.h"
 #include "ui/widgets/RenameCnt.h"
 #include "ui/widgets/ZysBut.h"
@@ -52,8 +53,8 @@ public:
     /** The rename box's OK and Cancel; ignored unless renaming. */
     void buttonClicked (ZysBut* button, int buttonId) override;
 
-    /** newName becomes text cut or padded to exactly 16 characters; the
-        display shows the text as entered. */
+    /** newName becomes text cut or padded to exactly the 12 characters a
+        program name holds; the display shows the text as cut. */
     void setProgramName (const juce::String& text);
 
     /** The name to store: newName after a rename, else the display's name. */
@@ -65,7 +66,7 @@ public:
 
     static constexpr int buttonId = 999;
     static constexpr int rowHeight = 38;
-    static constexpr int nameLength = 16;
+    static constexpr int nameLength = Bank_Program::nameLength;
     static constexpr juce::uint32 backgroundColour = 0xff141414;
 
     KarvexAudioProcessor* processor;

@@ -41,7 +41,8 @@ void VelIndClass::setVelocity (int v)
     if (state != nullptr)
         state->setSettingByte (SettingsBlock::keyboardVelocityByte, v);
 
-    repaint (0, (int) (16 * scale), (int) (60 * scale), (int) (102 * scale));
+    // The bar, its outline and the figure beside it: the whole indicator.
+    repaint();
 }
 
 void VelIndClass::paint (juce::Graphics& g)
@@ -287,20 +288,17 @@ void KeyBrd::applyScale (float newScale, int top, int width, int height)
 
 void KeyBrd::setStatusText (const juce::String& text)
 {
-    calls.add ("setStatusText " + text);
     statusText = text;
     repaint (20, 0, 300, 20);
 }
 
 void KeyBrd::setVelocity (int v)
 {
-    calls.add ("setVelocity " + juce::String (v));
     velocityIndicator.setVelocity (v);
 }
 
 void KeyBrd::setBaseNote (int note)
 {
-    calls.add ("setBaseNote " + juce::String (note));
     octaveStrip.setBaseNote (note);
 }
 

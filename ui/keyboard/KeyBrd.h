@@ -154,8 +154,6 @@ public:
     int grabY = 0;
     bool moving = false;
 
-    /** What the window handed the panel, for the window's tests. */
-    juce::StringArray calls;
 
 private:
     void startMove (int y, bool always);

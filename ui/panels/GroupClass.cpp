@@ -247,8 +247,11 @@ void GroupClass::parameterChanged (int id)
         return;
     }
 
+    // The type decides which controls show and what their captions say; the
+    // captions are drawn by the section itself, in a row its controls do not
+    // cover, so the section repaints with them.
     if (std::find (ParameterTable::oscTypeIds.begin(), ParameterTable::oscTypeIds.end(), id) != ParameterTable::oscTypeIds.end())
-        repaintAllControls();   // the type decides which controls and labels show
+        repaintWithControls();
 }
 
 void GroupClass::refreshAllControls()

@@ -205,9 +205,11 @@ void ZysCont::mouseDown (const juce::MouseEvent& e)
 
         case stepToggles:
         {
+            // Only a drawn step can be toggled: the control is wider than its
+            // last step, and a bit past it would change unseen.
             const int step = (int) (x / (40.0f * scale));
 
-            if (step < 0 || step >= maxSteps)
+            if (x < 0.0f || step >= drawnSteps())
                 break;
 
             shownValue = withStepBit (current, step, ! stepBit (current, step));

@@ -62,6 +62,19 @@ public:
     /** The model's current value of the row. */
     int getModelValue() const;
 
+    /** How many step switches show: the arpeggiator's last step, 0-8. */
+    int drawnSteps() const;
+
+    /** Where the effect-type selector's pointer points at value v (0-5):
+        0-2 up the left side from the bottom, 3-5 down the right side from the
+        top. A caption is placed by this, so each value's name sits where the
+        pointer shows it. */
+    static constexpr int effectPointerPlace (int v) noexcept   { return v < 3 ? 2 - v : v; }
+
+    /** The rectangle (in the control's own pixels) of the caption at a
+        pointer place (0-5) of an effect-type selector of scale s. */
+    static juce::Rectangle<int> effectCaptionArea (int place, float s) noexcept;
+
     void mouseDown (const juce::MouseEvent& e) override;
     void mouseDrag (const juce::MouseEvent& e) override;
     void mouseUp (const juce::MouseEvent& e) override;

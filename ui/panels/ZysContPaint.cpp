@@ -141,32 +141,44 @@ void ZysCont::paintEffectSelector (juce::Graphics& g)
         drawPart (g, skin->selectorStrip, e, t (20.0f * s), t (100.0f * s), t (100.0f * s), v * 200, 0, 200, 200);
     }
 
-    static const char* const labels[3][6] {
-        { "RING MOD", "DECIMATOR", "DISTORTION", "EP. AMP", "GT. AMP", "TONE" },
-        { "TREMOLO", "CHORUS", "U-VIBE", "ROTARY", "FLANGER", "PHASER" },
-        { "TAPE ECHO", "ROOM", "PLATE", "BPM DELAY", "HALL", "MOD DELAY" } };
-
-    const int set = parameterId == ParameterTable::idPreFxType ? 0
-                  : parameterId == ParameterTable::idModFxType ? 1
-                  : parameterId == ParameterTable::idRevDelayType ? 2 : -1;
-
-    if (set < 0)
+    if (parameterId != ParameterTable::idPreFxType && parameterId != ParameterTable::idModFxType
+        && parameterId != ParameterTable::idRevDelayType)
         return;
 
+    // The three selectors share one pointer strip: each value's own name goes
+    // where the pointer shows that value, the left column right-aligned.
+    g.setColour (juce::Colours::black);
+    g.setFont (arial (10.0f * s));
+
+    for (int value = 0; value < 6; ++value)
+    {
+        const int place = effectPointerPlace (value);
+        drawPanelText (g, table().getValueText (displayType, value), effectCaptionArea (place, s),
+                       place < 3 ? juce::Justification::centredRight : juce::Justification::centredLeft, true);
+    }
+}
+
+juce::Rectangle<int> ZysCont::effectCaptionArea (int place, float s) noexcept
+{
+    // The middle row stands further out: the knob is widest there.
     static constexpr float leftX[]  { -36.0f, -44.0f, -36.0f };
     static constexpr float rightX[] { 122.0f, 134.0f, 126.0f };
     static constexpr float rowY[]   { 4.0f, 42.0f, 100.0f };
 
-    g.setColour (juce::Colours::black);
-    g.setFont (arial (10.0f * s));
+    if (place < 0 || place > 5)
+        return {};
 
-    for (int i = 0; i < 3; ++i)
-    {
-        drawPanelText (g, labels[set][i], { t (leftX[i] * s), t (rowY[i] * s), t (100.0f * s), t (20.0f * s) },
-                       juce::Justification::centredRight, true);
-        drawPanelText (g, labels[set][i + 3], { t (rightX[i] * s), t (rowY[i] * s), t (100.0f * s), t (20.0f * s) },
-                       juce::Justification::centredLeft, true);
-    }
+    const int row = place % 3;
+    const float x = place < 3 ? leftX[row] : rightX[row];
+    const float y = rowY[row];
+    return { t (x * s), t (y * s), t (100.0f * s), t (20.0f * s) };
+}
+
+int ZysCont::drawnSteps() const
+{
+    // A damaged program can hold any byte as its last step: never more than
+    // the eight steps there are.
+    return juce::jlimit (0, maxSteps, table().value[(size_t) idLastStep].get());
 }
 
 void ZysCont::paintBoxFrame (juce::Graphics& g)
@@ -258,9 +270,7 @@ void ZysCont::paintFourStateSwitch (juce::Graphics& g)
 
 void ZysCont::paintStepSwitches (juce::Graphics& g)
 {
-    // A damaged program can hold any byte as its last step: never more than
-    // the eight steps there are.
-    const int steps = juce::jlimit (0, maxSteps, table().value[(size_t) idLastStep].get());
+    const int steps = drawnSteps();
     const int pattern = getModelValue();
     const auto* skin = processor->model.skin.get();
     const float s = scale;

@@ -5,6 +5,17 @@
 namespace karvex
 {
 
+juce::Font RenameCnt::fieldFont()
+{
+    // The field draws its line only as deep as the font says it reaches: a
+    // font name the system lacks (Arial on most Linux systems) gives a font
+    // with no descent, and g, y and p lost their tails. The system's own
+    // sans-serif stands in there.
+    static const bool hasArial = juce::Font::findAllTypefaceNames().contains ("Arial");
+    return juce::Font (hasArial ? juce::String ("Arial") : juce::Font::getDefaultSansSerifFontName(),
+                       fontHeight, juce::Font::plain);
+}
+
 RenameCnt::RenameCnt (int x, int y, int width, const juce::String& text)
 {
     okButton = new ZysBut ("OK", okButtonId);
@@ -23,7 +34,8 @@ RenameCnt::RenameCnt (int x, int y, int width, const juce::String& text)
     editor->setScrollbarsShown (false);
     editor->setCaretVisible (true);
     editor->setPopupMenuEnabled (true);
-    editor->setFont (juce::Font ("Arial", 14.0f, juce::Font::plain));
+    editor->setFont (fieldFont());
+    editor->setJustification (juce::Justification::centredLeft);
     editor->setBounds (0, 0, width, fieldHeight);
     editor->setInputRestrictions (maxNameLength);
 

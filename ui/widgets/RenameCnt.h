@@ -7,7 +7,7 @@ namespace karvex
 
 class ZysBut;
 
-/** An inline rename box: a one-line field for a name of at most 16
+/** An inline rename box: a one-line field for a name of at most 12
     characters with "Cancel" and "OK" buttons below it, on black. The box only
     holds the controls: its owner listens to the two buttons, reads the field's
     text on "OK", and hides and deletes the box on either button (it may do so
@@ -23,12 +23,19 @@ public:
     void paint (juce::Graphics& g) override;
     void resized() override {}
 
-    static constexpr int maxNameLength = 16;
+    /** The field's 14-point font: Arial, or the system's sans-serif where
+        there is no Arial. */
+    static juce::Font fieldFont();
+
+    /** A program name's length: more could be typed but never stored. */
+    static constexpr int maxNameLength = 12;
     static constexpr int okButtonId = 1111;
     static constexpr int cancelButtonId = 1113;
-    static constexpr int boxHeight = 50;
-    static constexpr int fieldHeight = 24;
-    static constexpr int buttonY = 26, buttonWidth = 50, buttonHeight = 18;
+    static constexpr float fontHeight = 14.0f;
+    /** Room for the font's descenders under the field's border and indent. */
+    static constexpr int fieldHeight = 30;
+    static constexpr int buttonY = fieldHeight + 2, buttonWidth = 50, buttonHeight = 18;
+    static constexpr int boxHeight = buttonY + buttonHeight + 6;
 
     // Children of the box, deleted with it.
     ZysBut* okButton = nullptr;

@@ -173,6 +173,22 @@ void ZysGrid::selectRow (int row)
     }
 }
 
+void ZysGrid::showProgramSelected (int p)
+{
+    const int row = rows.indexOf (p);
+
+    if (row == selectedRow && selectedProgram == p && row >= 0)
+        return;
+
+    selectedProgram = p;
+    selectedRow = row;
+
+    if (row >= 0 && (row < firstVisibleRow || row >= firstVisibleRow + getVisibleRows()))
+        applyScrollTo (row);
+
+    repaint();
+}
+
 void ZysGrid::moveSelection (int delta)
 {
     const auto row = (juce::int64) selectedRow + delta;

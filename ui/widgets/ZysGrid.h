@@ -64,6 +64,13 @@ public:
     /** Selects a row (0..rowCount-1), reports it and repaints; other rows do nothing. */
     void selectRow (int row);
 
+    /** The row showing program p becomes the selected one without telling
+        the listeners (the program is already chosen elsewhere), and scrolls
+        into view when it lies outside it. Without such a row nothing is
+        highlighted and selectedProgram is p. A row already selected and
+        showing p changes nothing. */
+    void showProgramSelected (int p);
+
     /** Moves the selection by delta when the row it reaches exists; the view
         does not follow. With no selection, +1 selects row 0. */
     void moveSelection (int delta);
