@@ -93,15 +93,9 @@ void finderNameSearch (WindowHarness& h)
     openWide (h);
     auto& main = h.bed.main();
 
-    // Nothing in the window opens the finder: it is shown over the window
-    // here, and deleted when the program ends.
-    struct Holder : juce::DeletedAtShutdown { std::unique_ptr<ContainerClass> finder; };
-    auto* holder = new Holder();
-    holder->finder = std::make_unique<ContainerClass> (h.bed.processor.get(), true);
-    auto& finder = holder->finder;
-    main.addAndMakeVisible (*finder);
-    finder->setBounds (main.getLocalBounds());
-    finder->startNameSearch();
+    // Ctrl+G opens it over the window.
+    main.keyCommand (0, 'G', false, false, true, true);
+    auto& finder = main.programFinder;
     finder->keyPressed (juce::KeyPress ('S', juce::ModifierKeys::altModifier, 0));
     finder->keyPressed (juce::KeyPress (juce::KeyPress::downKey));
     h.settle();
