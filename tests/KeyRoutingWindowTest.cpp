@@ -71,8 +71,12 @@ public:
         window->setVisible (true);
         window->toFront (true);
         bed.drain();
-        EXPECT_TRUE (runMessageLoopUntil ([this] { return mainStrip().hasKeyboardFocus (false); }))
-            << "the key-play strip never had the keys";
+        // The window system has given the window the focus too: no late
+        // focus change of its showing comes in the middle of a row.
+        EXPECT_TRUE (runMessageLoopUntil ([this]
+        {
+            return mainStrip().hasKeyboardFocus (false) && window->getPeer() != nullptr && window->getPeer()->isFocused();
+        })) << "the key-play strip never had the keys";
         listen();
     }
 
@@ -104,7 +108,10 @@ public:
         lastHeard.clear();
 
         for (const auto& m : heard.channelMessages)
+        {
             lastHeard << juce::String::toHexString (m.getData(), (int) m.getSize()) << "; ";
+            heardSinceKey.push_back (m);
+        }
 
         return heard;
     }
@@ -120,6 +127,9 @@ public:
                            : focused == &mainStrip() ? juce::String ("main key strip")
                            : main().managerWindow != nullptr && focused == manager().keyStrip.get() ? juce::String ("manager key strip")
                            : juce::String (typeid (*focused).name()))
+          << " (X focus: " << (window->getPeer() != nullptr && window->getPeer()->isFocused() ? "main" : "")
+          << (main().managerWindow != nullptr && main().managerWindow->getPeer() != nullptr
+              && main().managerWindow->getPeer()->isFocused() ? "manager" : "") << ")"
           << ", heard: " << lastHeard
           << ", program " << model().parameterTable.value[ParameterTable::idProgramNumber].get()
           << " \"" << model().parameterTable.getProgramName() << "\""
@@ -188,8 +198,11 @@ public:
     {
         typeInMain (keyRoutingF5);
         ASSERT_TRUE (managerShown());
-        ASSERT_TRUE (runMessageLoopUntil ([this] { return manager().keyStrip->hasKeyboardFocus (false); }))
-            << "the manager's key strip never had the keys";
+        ASSERT_TRUE (runMessageLoopUntil ([this]
+        {
+            auto* peer = main().managerWindow->getPeer();
+            return manager().keyStrip->hasKeyboardFocus (false) && peer != nullptr && peer->isFocused();
+        })) << "the manager's key strip never had the keys";
     }
 
     /** The LIBRARY page, by its button, with five programs and no selection. */
@@ -222,6 +235,16 @@ public:
     EditorTestBed bed;
     std::unique_ptr<juce::DocumentWindow> window;
     juce::String lastHeard;   // the channel messages of the last look, for a failure's message
+    std::vector<juce::MemoryBlock> heardSinceKey;   // every channel message looked at since the row's key
+
+    /** Whether a program change was heard since the row's key; asking again
+        gives the same answer. */
+    bool heardProgramChangeSinceKey()
+    {
+        listen();
+        return std::any_of (heardSinceKey.begin(), heardSinceKey.end(), [] (const juce::MemoryBlock& m)
+                            { return m.getSize() == 2 && ((juce::uint8) m[0] & 0xF0) == 0xC0; });
+    }
 
 private:
     void nameProgram (int n, const char* name)
@@ -376,7 +399,7 @@ std::vector<KeyRoute> keyRoutes()
         {
             return b.main().programFinder == nullptr
                 && b.model().parameterTable.value[ParameterTable::idProgramNumber].get() == n
-                && keyRoutingHeardProgramChange (b.listen());
+                && b.heardProgramChangeSinceKey();
         };
     };
 
@@ -485,12 +508,12 @@ std::vector<KeyRoute> keyRoutes()
           {
               return b.main().programFinder != nullptr
                   && b.model().parameterTable.value[ParameterTable::idProgramNumber].get() == keyRoutingFinderFirst
-                  && keyRoutingHeardProgramChange (b.listen());
+                  && b.heardProgramChangeSinceKey();
           } },
         { "finder", "nothing", "F6", "nothing behind it", finderOpen, inMain (keyRoutingF6),
           [] (KeyRoutingBed& b) { return b.main().programFinder != nullptr; } },
         { "finder", "nothing", "Esc", "finder closed, nothing selected", finderOpen, inMain (keyRoutingEsc),
-          [] (KeyRoutingBed& b) { return b.main().programFinder == nullptr && keyRoutingHeardNothing (b.listen()); } },
+          [] (KeyRoutingBed& b) { b.listen(); return b.main().programFinder == nullptr && b.heardSinceKey.empty(); } },
         { "main window, finder closed by Esc", "nothing", "F6", "bank view shown",
           [=] (KeyRoutingBed& b)
           {
@@ -522,6 +545,7 @@ TEST (KeyRoutingWindowTest, KeysActOnThePanelInFrontAndOnNothingBehindABox)
             continue;
 
         b.listen();
+        b.heardSinceKey.clear();
         const KeyRoutingSnapshot before (b);
         route.press (b);
 
@@ -627,3 +651,5 @@ TEST (KeyRoutingWindowTest, ComputerKeysNeverPlayAtVelocityZero)
         }
     }
 }
+
+
