@@ -18,6 +18,7 @@
 #include "librarian/ZysFile.h"
 #include "ui/editor/AppBar.h"
 #include "ui/editor/ContainerClass.h"
+#include "ui/editor/MsgCont.h"
 #include "ui/editor/ProgBar.h"
 #include "ui/keyboard/KeyBrd.h"
 
@@ -417,6 +418,28 @@ std::vector<KeyRoute> keyRoutes()
         { "bank view, transmitting", "nothing", "Down", "nothing", transmitting, inMain (keyRoutingDown), nothing },
         { "bank view, transmitting", "nothing", "Esc", "nothing", transmitting, inMain (keyRoutingEsc), nothing },
         { "bank view, transmitting", "nothing", "Return", "nothing", transmitting, inMain (keyRoutingReturn), nothing },
+
+        // A message box is modal as well; once it is answered the keys act again.
+        { "bank view, message box", "nothing", "Down", "nothing",
+          [] (KeyRoutingBed& b) { b.main().toggleBankList(); b.main().showMessage ("Please restart the Karvex"); },
+          inMain (keyRoutingDown), nothing },
+        { "bank view, message box", "nothing", "Esc", "nothing",
+          [] (KeyRoutingBed& b) { b.main().toggleBankList(); b.main().showMessage ("Please restart the Karvex"); },
+          inMain (keyRoutingEsc), nothing },
+        { "bank view, message box answered", "OK", "Down", "program 1 selected",
+          [] (KeyRoutingBed& b)
+          {
+              b.main().toggleBankList();
+              b.main().showMessage ("Please restart the Karvex");
+              b.clickCentre (*b.main().messageBox->okButton);
+              ASSERT_EQ (b.main().messageBox, nullptr);
+          },
+          inMain (keyRoutingDown),
+          [] (KeyRoutingBed& b)
+          {
+              return b.main().bankListView->grid.selectedProgram == 1
+                  && b.model().parameterTable.value[ParameterTable::idProgramNumber].get() == 1;
+          } },
 
         // With no box in front the same keys act on the bank view.
         { "bank view", "nothing", "Down", "program 1 selected",
