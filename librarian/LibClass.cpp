@@ -323,7 +323,12 @@ bool LibClass::moveSelection (int step)
     if (list->getNumRows() == 0)
         return false;
 
-    list->selectRowAndNotify (list->selectedRow < 0 ? juce::jmax (0, step - 1) : list->selectedRow + step);
+    // With no row selected, Down starts at the first row and Up does nothing:
+    // a key that moves nowhere must not replace the program being edited.
+    if (list->selectedRow < 0 && step < 0)
+        return false;
+
+    list->selectRowAndNotify (list->selectedRow < 0 ? 0 : list->selectedRow + step);
     return true;
 }
 

@@ -131,8 +131,8 @@ public:
 
     /** The Up (-1) and Down (+1) keys of the manager while the page is
         shown: the neighbouring row is selected, scrolled into view and so
-        applied; without a selection Down takes the first row. Returns
-        whether the list has rows. */
+        applied; without a selection Down takes the first row and Up does
+        nothing. Returns whether a row was asked for. */
     bool moveSelection (int step);
 
     /** Whether the list shows rows and its selection is a program of the library. */

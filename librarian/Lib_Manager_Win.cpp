@@ -40,6 +40,11 @@ Lib_Manager_Comp::Lib_Manager_Comp (KarvexAudioProcessor* p)
     keyStrip->textColour = 0xffffffff;
     keyStrip->setBounds (100, 4, 200, 20);
 
+    // First in the focus order: a window or page that takes the focus without
+    // a child of its own asking for it hands it to the strip.
+    keyStrip->setExplicitFocusOrder (1);
+    addMouseListener (&keysBackAfterClick, true);
+
     helpLabel = makeHelpLabel();
     addAndMakeVisible (*helpLabel);
     resized();
@@ -47,6 +52,7 @@ Lib_Manager_Comp::Lib_Manager_Comp (KarvexAudioProcessor* p)
 
 Lib_Manager_Comp::~Lib_Manager_Comp()
 {
+    removeMouseListener (&keysBackAfterClick);
     pageButtons.clear();
     libraryPage.reset();    // writes the default library
     helpLabel.reset();
@@ -106,6 +112,44 @@ void Lib_Manager_Comp::showLibraryPage()
     libraryPage->setVisible (true);
     resized();
     repaint();
+}
+
+bool Lib_Manager_Comp::keyPressed (const juce::KeyPress& key)
+{
+    // From the strip itself it has had them already.
+    if (keyStrip == nullptr || keyStrip->hasKeyboardFocus (false))
+        return false;
+
+    return keyStrip->keyPressed (key);
+}
+
+bool Lib_Manager_Comp::keyStateChanged (bool isKeyDown)
+{
+    if (keyStrip == nullptr || keyStrip->hasKeyboardFocus (false))
+        return false;
+
+    return keyStrip->keyStateChanged (isKeyDown);
+}
+
+void Lib_Manager_Comp::KeysBackAfterClick::mouseUp (const juce::MouseEvent& e)
+{
+    auto* clicked = e.originalComponent;
+    auto* strip = manager.keyStrip.get();
+
+    if (strip == nullptr || ! strip->isShowing())
+        return;
+
+    if (clicked != nullptr
+        && (dynamic_cast<juce::TextEditor*> (clicked) != nullptr
+            || clicked->findParentComponentOfClass<juce::TextEditor>() != nullptr))
+        return;
+
+    // A menu the click opened has the keys in its own window: leave them there.
+    if (auto* focused = juce::Component::getCurrentlyFocusedComponent();
+        focused != nullptr && focused->getTopLevelComponent() != strip->getTopLevelComponent())
+        return;
+
+    strip->grabKeyboardFocus();
 }
 
 bool Lib_Manager_Comp::isShowingLibraryPage() const noexcept
@@ -238,6 +282,11 @@ Lib_Manager_Win::Lib_Manager_Win (KarvexAudioProcessor* processor, bool onDeskto
 {
     setTitleBarHeight (0);
     setUsingNativeTitleBar (false);
+
+    // The window itself takes no keys: given the focus, it passes it on to
+    // the content's key strip, which uses them.
+    setWantsKeyboardFocus (false);
+
     manager = new Lib_Manager_Comp (processor);
     setContentOwned (manager, true);
     manager->ownerWindow = this;

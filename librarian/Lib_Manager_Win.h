@@ -70,6 +70,12 @@ public:
     void libButExited (LibBut* button, int id) override;
 
     bool keyCommand (int sourceId, int keyCode, bool shift, bool alt, bool ctrl, bool command) override;
+
+    /** Keys that a page, list or prompt with the focus leaves unused are the
+        key strip's, as if it had them. */
+    bool keyPressed (const juce::KeyPress& key) override;
+    bool keyStateChanged (bool isKeyDown) override;
+
     void keyPlayMouseDown (int x, int y) override;
     void keyPlayMouseUp (int, int) override {}
     void keyPlayMouseDrag (int x, int y) override;
@@ -88,6 +94,17 @@ public:
     std::unique_ptr<LibClass> libraryPage;
 
 private:
+    /** After a click anywhere in the manager the key strip has the keys
+        again, unless the click went into a text field to type there. */
+    struct KeysBackAfterClick : public juce::MouseListener
+    {
+        explicit KeysBackAfterClick (Lib_Manager_Comp& m) : manager (m) {}
+        void mouseUp (const juce::MouseEvent& e) override;
+        Lib_Manager_Comp& manager;
+    };
+
+    KeysBackAfterClick keysBackAfterClick { *this };
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Lib_Manager_Comp)
 };
 

@@ -11,6 +11,10 @@ namespace karvex
 
 bool LibraryManagerLink::keyCommand (int sourceId, int keyCode, bool shift, bool alt, bool ctrl, bool command)
 {
+    // Behind the main window's progress or message box nothing moves.
+    if (mainComp.modalBoxInFront())
+        return true;
+
     if (sourceId == Lib_Manager_Comp::keySourceId && (keyCode == upCode || keyCode == downCode))
     {
         if (mainComp.managerWindow != nullptr)
@@ -54,8 +58,9 @@ void MainComp::openManagerWindow()
     managerWindow->setVisible (true);
     managerWindow->toFront (true);
 
-    if (manager.keyStrip->isShowing())
-        manager.keyStrip->grabKeyboardFocus();
+    // The window may not take the focus before the window system has shown
+    // it: the strip keeps asking for a while.
+    manager.keyStrip->takeFocusSoon();
 
     if (manager.presetBankPage != nullptr && manager.presetBankPage->isVisible())
     {

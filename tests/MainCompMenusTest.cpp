@@ -100,7 +100,7 @@ TEST_F (MainCompMenusTest, TheBarMenusShowTheirItemsUnderTheirButtons)
         { [&] { main().showFileMenu(); }, bar.menuButtons[bar.fileButtonIndex],
           "1 Load Single Program\n2 Save " + name + "\n-----\n3 About" },
         { [&] { main().showEditMenu(); }, bar.menuButtons[bar.editButtonIndex],
-          "1 Copy Program: " + name + "\n2 Paste \n-----" },
+          "1 Copy Program: " + name + "\n2 Paste \n-----\n10 Find Program  ( Ctrl+G )" },
         { [&] { main().showModelMenu (bar.menuButtons[bar.modelButtonIndex]); }, bar.menuButtons[bar.modelButtonIndex],
           "100 Vespiral\n200 Vespiral Talvi [x]" },
     };
@@ -138,7 +138,7 @@ TEST_F (MainCompMenusTest, EditAsksForTheCurrentProgramFirstAndPasteNamesTheClip
     testRecord (3, "Other");
     ASSERT_NE (editBuffer(), original);
     EXPECT_EQ (choose (2, [&] { main().showEditMenu(); }), "1 Copy Program: " + juce::String ("Other").paddedRight (' ', 12)
-                                                           + "\n2 Paste " + name + "\n-----");
+                                                           + "\n2 Paste " + name + "\n-----\n10 Find Program  ( Ctrl+G )");
     EXPECT_EQ (editBuffer(), original);
 }
 

@@ -93,12 +93,9 @@ void finderNameSearch (WindowHarness& h)
     openWide (h);
     auto& main = h.bed.main();
 
-    // Nothing in the window opens the finder: it is shown over the window
-    // here, and goes with the scene.
-    auto* finder = &h.keep (new ContainerClass (h.bed.processor.get(), true));
-    main.addAndMakeVisible (*finder);
-    finder->setBounds (main.getLocalBounds());
-    finder->startNameSearch();
+    // Ctrl+G opens it over the window.
+    main.keyCommand (0, 'G', false, false, true, true);
+    auto& finder = main.programFinder;
     finder->keyPressed (juce::KeyPress ('S', juce::ModifierKeys::altModifier, 0));
     finder->keyPressed (juce::KeyPress (juce::KeyPress::downKey));
     h.settle();

@@ -155,8 +155,17 @@ public:
     static int keyCodeFor (const juce::KeyPress& key);
 
     /** Keys that reach the window itself (a modal panel in front has the
-        focus) go to keyCommand for the panel in front. */
+        focus) go to keyCommand for the panel in front; while a box that
+        holds the keys is in front, they reach nothing behind it. */
     bool keyPressed (const juce::KeyPress& key) override;
+
+    /** A bank transfer runs (its progress box is in front) or a message box
+        is: the keys it leaves unused act on nothing behind it. */
+    bool modalBoxInFront() const noexcept;
+
+    /** After a panel or window that held the keys went: the keyboard panel's
+        key-play strip takes them back. */
+    void giveKeysBack();
 
     /** What a button of the bar (or a key) asks for, by AppBarCommandId. */
     void runAppBarCommand (int id, AppBar* bar);
@@ -313,9 +322,11 @@ public:
         chooser of its own. */
     std::unique_ptr<FileMan> dataFileChooser;
 
-    /** The program finder's place: nothing in the window opens one, but a
-        finder put here with the window listening is hidden and deleted when
-        it asks to be closed. */
+    /** The program finder over the whole window, searching by name, modal
+        (it has the keys); Ctrl+G and EDIT's "Find Program" open it. It is
+        hidden and deleted when it asks to be closed. Refused while a
+        transfer runs or a message box is up. */
+    void showProgramFinder();
     std::unique_ptr<ContainerClass> programFinder;
     void closeProgramFinder();
 

@@ -26,6 +26,7 @@ namespace
 
     enum FileItems { loadSingleProgram = 1, saveSingleProgram = 2, about = 3 };
     enum ClipboardItems { copyItem = 1, pasteItem = 2, saveSlotItem = 3, loadSlotItem = 4 };
+    enum EditItems { findProgramItem = 10 };
     enum SendItems { sendCurrent = 1, sendHostProgram = 2 };
     enum ModelItems { firstModelItem = 100, secondModelItem = 200 };
 
@@ -130,6 +131,7 @@ void MainComp::showEditMenu()
     menu.addItem (copyItem, "Copy Program: " + model.parameterTable.getProgramName());
     menu.addItem (pasteItem, pasteText (programClipboard.get(), clipboardFull));
     menu.addSeparator();
+    menu.addItem (findProgramItem, "Find Program  ( Ctrl+G )");
 
     juce::Component::SafePointer<MainComp> safeThis (this);
     showMenu (std::move (menu), target != nullptr ? *target : *this, [safeThis] (int id)
@@ -141,6 +143,8 @@ void MainComp::showEditMenu()
             safeThis->copyProgram();
         else if (id == pasteItem)
             safeThis->pasteProgram (false, 0);
+        else if (id == findProgramItem)
+            safeThis->showProgramFinder();
     });
 }
 
@@ -350,13 +354,36 @@ void MainComp::pasteProgram (bool toBank, int slot)
 }
 
 //==============================================================================
+void MainComp::showProgramFinder()
+{
+    if (programFinder != nullptr || modalBoxInFront())
+        return;
+
+    programFinder = std::make_unique<ContainerClass> (processor, true);
+    addChildComponent (*programFinder);
+    programFinder->setBounds (0, 0, getWidth(), getHeight());
+    programFinder->setAlwaysOnTop (true);
+    programFinder->setVisible (true);
+    programFinder->addChangeListener (this);
+
+    // Modal without a loop, like the about panel: its keys reach it wherever
+    // the focus was, and nothing behind it takes the mouse.
+    programFinder->enterModalState (true, nullptr, false);
+    programFinder->startNameSearch();
+}
+
 void MainComp::closeProgramFinder()
 {
     if (programFinder == nullptr)
         return;
 
     programFinder->removeChangeListener (this);
+
+    if (programFinder->isCurrentlyModal (false))
+        programFinder->exitModalState (0);
+
     retirePanel (programFinder);
+    giveKeysBack();
 }
 
 //==============================================================================

@@ -343,8 +343,24 @@ int MainComp::keyCodeFor (const juce::KeyPress& key)
     return k >= 32 && k < 127 ? k : -1;
 }
 
+bool MainComp::modalBoxInFront() const noexcept
+{
+    return model.bankTransferRunning || progressBox != nullptr || (messageBox != nullptr && messageBox->isModal);
+}
+
+void MainComp::giveKeysBack()
+{
+    if (keyboardPanel != nullptr)
+        keyboardPanel->keyPlayStrip.takeFocusSoon();
+}
+
 bool MainComp::keyPressed (const juce::KeyPress& key)
 {
+    // What the box in front leaves unused goes no further: a transfer can
+    // only be cancelled, and the finder's keys are its own.
+    if (modalBoxInFront() || programFinder != nullptr)
+        return true;
+
     const int code = keyCodeFor (key);
 
     if (code < 0)
@@ -357,6 +373,11 @@ bool MainComp::keyPressed (const juce::KeyPress& key)
 
 bool MainComp::keyCommand (int sourceId, int code, bool /*shift*/, bool /*alt*/, bool ctrl, bool command)
 {
+    // A key-play strip that still had the keys when a box came up (the
+    // manager window's, say) acts on nothing behind the box either.
+    if (modalBoxInFront())
+        return true;
+
     if (ctrl || command)
     {
         if (sourceId != ActivePanelId::none)
@@ -381,6 +402,10 @@ bool MainComp::keyCommand (int sourceId, int code, bool /*shift*/, bool /*alt*/,
 
             case 'F': case 'f': case 'N': case 'n':
                 toggleBankList();
+                return true;
+
+            case 'G': case 'g':
+                showProgramFinder();
                 return true;
 
             default:
@@ -444,7 +469,10 @@ bool MainComp::keyCommand (int sourceId, int code, bool /*shift*/, bool /*alt*/,
                 case ActivePanelId::managerKeys:
                 case ActivePanelId::presetBankList:
                     if (managerWindow != nullptr && managerWindowTools != nullptr)
+                    {
                         managerWindowTools->hide();
+                        giveKeysBack();
+                    }
                     break;
 
                 default:
@@ -675,7 +703,7 @@ void MainComp::winToolClicked (WinMovCan* source, int zone)
     {
         case minimiseZone:   managerWindowTools->minimise();         break;
         case fullScreenZone: managerWindowTools->toggleFullScreen(); break;
-        case hideZone:       managerWindowTools->hide();             break;
+        case hideZone:       managerWindowTools->hide(); giveKeysBack(); break;
         default: break;
     }
 }

@@ -163,6 +163,9 @@ void MainComp::stopBankTransfer()
     progressBox.reset();
     activePanelId = noPanel;
 
+    // The box had the keys.
+    giveKeysBack();
+
     if (model.bankTransmitRunning)
     {
         model.bankTransmitRunning = false;

@@ -30,6 +30,17 @@ namespace
     {
         return (juce::int8) state.getSettingByte (SettingsBlock::keyboardVelocityByte);
     }
+
+    /** The velocity a computer key plays at: a note-on of velocity 0 is a
+        note-off, so a played key sounds at 1 at least (a settings file may
+        hold 0); a byte with bit 7 set plays at 127. */
+    int playedVelocityOf (const MidiCntrState& state)
+    {
+        const int v = state.getSettingByte (SettingsBlock::keyboardVelocityByte) & 0xFF;
+        return (v & 0x80) != 0 ? 127 : juce::jmax (1, v);
+    }
+
+    constexpr int velocityStep = 5;
 }
 
 bool playComputerKey (MidiCntrState& state, juce::juce_wchar character)
@@ -91,7 +102,7 @@ bool playComputerNote (MidiCntrState& state, int k)
         return false;
 
     const int channel = state.midiChannel;
-    const int velocity = velocityOf (state);
+    const int velocity = playedVelocityOf (state);
     entry = makeEntry (juce::jlimit (0, 255, channel), note);
     sendKeyboardNoteOn (state, channel, note, velocity);
 
@@ -125,10 +136,11 @@ void stepKeyboardVelocity (MidiCntrState& state, juce::juce_wchar character)
 {
     int velocity = velocityOf (state);
 
-    if (character == 'u' && velocity > 4)
-        velocity -= 5;
+    // Stepping down stops above 0: the lowest step plays, however softly.
+    if (character == 'u' && velocity > velocityStep)
+        velocity -= velocityStep;
     else if (character == 'i' && velocity < 122)
-        velocity += 5;
+        velocity += velocityStep;
 
     state.setSettingByte (SettingsBlock::keyboardVelocityByte, velocity & 0xFF);
     state.setKeyStatusText ("Note Velocity: " + juce::String (velocity));

@@ -37,7 +37,7 @@ juce::String noteNameText (int note);
     115); sets "Octave n" and posts OctaveChanged, also when nothing changed. */
 void stepKeyboardOctave (MidiCntrState& state, juce::juce_wchar character);
 
-/** 'u' or 'i': the velocity 5 lower (while above 4) or higher (while below 122);
+/** 'u' or 'i': the velocity 5 lower (while above 5, so it never reaches 0) or higher (while below 122);
     sets "Note Velocity: n" and posts VelocityChanged. */
 void stepKeyboardVelocity (MidiCntrState& state, juce::juce_wchar character);
 

@@ -191,11 +191,14 @@ void KeyPlayClass::keepFocus()
     else
     {
         // Take the keys back only inside a window that has the focus and where
-        // nothing else holds them: never from another program or window.
+        // nothing else holds them: never from another program or window. A
+        // container of the strip (the window itself, given the focus by the
+        // window system) holds them for nobody.
         auto* focused = juce::Component::getCurrentlyFocusedComponent();
         auto* peer = getPeer();
 
-        if (peer != nullptr && peer->isFocused() && (focused == nullptr || ! focused->isShowing()))
+        if (peer != nullptr && peer->isFocused()
+            && (focused == nullptr || ! focused->isShowing() || focused->isParentOf (this)))
             grabKeyboardFocus();
     }
 
