@@ -12,16 +12,22 @@
 #         contain "Thread", "Concurr" or "Stress").
 #
 # Any report ends the test that made it, which then fails. The last line says
-# how many passed and failed; the exit status is non-zero on any failure.
+# how many passed, failed and were skipped; the exit status is non-zero on any
+# failure, and when a suite ran no test at all (a pattern that matches
+# nothing, a build that failed).
 #
 #   ./scripts/test-sanitizers.sh [asan] [tsan]     (default: both)
 #
 #   KARVEX_ASAN_BUILD_DIR  (default build-asan)
 #   KARVEX_TSAN_BUILD_DIR  (default build-tsan)
 #   KARVEX_TSAN_TESTS      (default: every test; e.g. "Thread|Concurr|Stress")
+#   KARVEX_COUNTS_FILE     a file to append each suite's counts to, a line a
+#                          suite: "asan PASSED FAILED SKIPPED" (scripts/test.sh)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$(pwd)
+. scripts/test-counts.sh
+COUNTS_FILE=${KARVEX_COUNTS_FILE:-/dev/null}
 
 configs=("$@")
 [ ${#configs[@]} -eq 0 ] && configs=(asan tsan)
@@ -35,9 +41,10 @@ JOBS=$(nproc)
 # Optimised as the release is, with line tables for the reports, and without
 # the tools and benchmarks, which the suite does not run. The sanitizer flags
 # go on our own targets (tests/sanitizers/InstrumentOurCode.cmake); JUCE's
-# library is compiled once per build folder, instrumented only where asked.
+# library is instrumented for ThreadSanitizer only, and AddressSanitizer's is
+# the Release build's (below).
 configure() {
-  local dir=$1 flags=$2 link=$3 juce=$4
+  local dir=$1 flags=$2 link=$3 juce=$4 prebuilt=${5:-}
   cmake -S . -B "$dir" -G Ninja \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" \
@@ -47,8 +54,14 @@ configure() {
     "-DCMAKE_PROJECT_INCLUDE=$SANITIZER_DIR/InstrumentOurCode.cmake" \
     "-DKARVEX_SANITIZER_FLAGS=$flags" "-DKARVEX_SANITIZE_JUCE=$juce" \
     "-DCMAKE_EXE_LINKER_FLAGS=$link" "-DCMAKE_SHARED_LINKER_FLAGS=$link" \
-    "-DCMAKE_MODULE_LINKER_FLAGS=$link" >/dev/null
+    "-DCMAKE_MODULE_LINKER_FLAGS=$link" "-DKARVEX_JUCE_PREBUILT=$prebuilt" >/dev/null
 }
+
+# AddressSanitizer leaves JUCE's library uninstrumented, so it takes the one
+# the Release build made (scripts/test.sh builds that first) instead of
+# compiling JUCE again; alone, without a Release build, it compiles its own.
+PLAIN_JUCE="$ROOT/${KARVEX_BUILD_DIR:-build}/libkarvex_juce.a"
+[ -f "$PLAIN_JUCE" ] || PLAIN_JUCE=""
 
 # Rendering and window tests want a display: start a virtual one of our own
 # when there is none (and stop it afterwards).
@@ -57,6 +70,7 @@ start_virtual_display 121 150
 
 total_passed=0
 total_failed=0
+total_skipped=0
 status=0
 summaries=()
 
@@ -73,27 +87,30 @@ else
   echo "=== note: cannot turn address-space randomisation off; sanitizer runtimes may fail to start" >&2
 fi
 
-# Runs ctest in a build folder and adds its counts to the totals.
+# Runs ctest in a build folder and adds its counts to the totals. A run that
+# finds no test, or ends without its summary, counts as a failure.
 run_tests() {
   local name=$1 dir=$2; shift 2
   local log="$dir/ctest-sanitizer.log" rc
   set +e
-  "${NO_ASLR[@]}" ctest --test-dir "$dir" --output-on-failure -j "$JOBS" --timeout 900 "$@" 2>&1 | tee "$log"
+  "${NO_ASLR[@]}" ctest --test-dir "$dir" --output-on-failure --no-tests=error -j "$JOBS" --timeout 900 "$@" 2>&1 | tee "$log"
   rc=${PIPESTATUS[0]}
   set -e
-  local summary passed=0 failed=0
-  summary=$(grep -E '[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -n 1 || true)
-  if [ -n "$summary" ]; then
-    failed=$(echo "$summary" | sed -E 's/.* ([0-9]+) tests? failed out of ([0-9]+).*/\1/')
-    passed=$(( $(echo "$summary" | sed -E 's/.* failed out of ([0-9]+).*/\1/') - failed ))
-  elif [ "$rc" -ne 0 ]; then
+  local passed failed skipped total note=""
+  read -r passed failed skipped total < <(ctest_counts "$log"; echo "0 0 0 0")
+  if [ "$total" -eq 0 ]; then
     failed=1
+    note="no test ran"
+  elif [ "$rc" -ne 0 ] && [ "$failed" -eq 0 ]; then
+    failed=1
+    note="ctest failed"
   fi
-  if [ "$rc" -ne 0 ] && [ "$failed" -eq 0 ]; then failed=1; fi
-  [ "$rc" -ne 0 ] && status=1
+  if [ "$rc" -ne 0 ] || [ "$failed" -ne 0 ]; then status=1; fi
   total_passed=$((total_passed + passed))
   total_failed=$((total_failed + failed))
-  summaries+=("$name: $passed passed, $failed failed")
+  total_skipped=$((total_skipped + skipped))
+  summaries+=("$name: $passed passed, $failed failed, $skipped skipped${note:+ ($note)}")
+  echo "$name $passed $failed $skipped${note:+ $note}" >> "$COUNTS_FILE"
 }
 
 build_failed() {
@@ -101,6 +118,7 @@ build_failed() {
   status=1
   total_failed=$((total_failed + 1))
   summaries+=("$1: build failed")
+  echo "$1 0 1 0 build failed" >> "$COUNTS_FILE"
 }
 
 for config in "${configs[@]}"; do
@@ -109,7 +127,7 @@ for config in "${configs[@]}"; do
     asan)
       echo "=== AddressSanitizer + UndefinedBehaviorSanitizer ($ASAN_DIR)"
       if configure "$ASAN_DIR" "-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer" \
-                   "-fsanitize=address,undefined" OFF &&
+                   "-fsanitize=address,undefined" OFF "$PLAIN_JUCE" &&
          cmake --build "$ASAN_DIR" --target karvex_tests karvex_host_tests; then
         echo "=== asan: built in $(( $(date +%s) - start )) s"
         ASAN_OPTIONS="halt_on_error=1:abort_on_error=0:detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1" \
@@ -140,5 +158,5 @@ for config in "${configs[@]}"; do
 done
 
 printf '=== %s\n' "${summaries[@]}"
-echo "sanitizers: $total_passed passed, $total_failed failed"
+echo "sanitizers: $total_passed passed, $total_failed failed, $total_skipped skipped"
 exit "$status"

@@ -1,51 +1,72 @@
 #!/usr/bin/env bash
 # Builds everything (plug-ins, tests, benchmarks, tools) and runs the whole test
-# suite. Exits non-zero when any test fails.
+# suite: the Release build's, then the same tests in the sanitizer builds
+# (scripts/test-sanitizers.sh). Exits non-zero when any test fails or any
+# suite could not run.
+#
+# The counts of each suite go to $BUILD_DIR/test-counts.txt, one line a suite
+# ("plain PASSED FAILED SKIPPED"); the last line printed is the count over all
+# suites: "N passed, N failed, N skipped".
+#
+#   KARVEX_SANITIZERS=0   leaves the sanitizer suites out of a local run; under
+#                         CI (CI=true) that is refused, as a failed suite.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. scripts/test-counts.sh
 
 ./scripts/install-deps.sh
 
 BUILD_DIR=${KARVEX_BUILD_DIR:-build}
-rm -f "$BUILD_DIR/test-summary.txt"
+COUNTS="$BUILD_DIR/test-counts.txt"
+mkdir -p "$BUILD_DIR"
+rm -f "$BUILD_DIR/test-summary.txt" "$COUNTS"
+
+start=$(date +%s)
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release
 cmake --build "$BUILD_DIR"
+echo "=== plain: built in $(( $(date +%s) - start )) s"
 
 JOBS=$(nproc)
 LOG="$BUILD_DIR/ctest.log"
-run_ctest() { ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$JOBS" --timeout 300; }
 
 # Rendering and window tests want a display: start a virtual one of our own
 # when there is none (and stop it afterwards).
 . scripts/virtual-display.sh
 start_virtual_display 90 120
 
+start=$(date +%s)
 set +e
-run_ctest 2>&1 | tee "$LOG"
+ctest --test-dir "$BUILD_DIR" --output-on-failure --no-tests=error -j "$JOBS" --timeout 300 2>&1 | tee "$LOG"
 status=${PIPESTATUS[0]}
 set -e
+echo "=== plain: tests ran in $(( $(date +%s) - start )) s"
 
-# The suite once more in the sanitizer builds (scripts/test-sanitizers.sh);
-# KARVEX_SANITIZERS=0 leaves them out of a local run.
-sanitizers=""
-if [ "${KARVEX_SANITIZERS:-1}" != 0 ]; then
-  set +e
-  ./scripts/test-sanitizers.sh 2>&1 | tee "$BUILD_DIR/sanitizers.log"
-  sanitizer_status=${PIPESTATUS[0]}
-  set -e
-  # Its own last line counts its tests; say so when it ended without one.
-  grep -qE '^sanitizers: ' "$BUILD_DIR/sanitizers.log" || sanitizers="sanitizers: did not finish"
-  if [ "$sanitizer_status" -ne 0 ] && [ "$status" -eq 0 ]; then status=$sanitizer_status; fi
+read -r p f s t < <(ctest_counts "$LOG"; echo "0 1 0 0")
+if [ "$t" -eq 0 ]; then
+  echo "plain 0 1 0 did not finish" >> "$COUNTS"
+  status=1
+else
+  echo "plain $p $f $s" >> "$COUNTS"
 fi
 
-# The outcome once more at the very end, where a CI log's tail shows it: the
-# counts and the first failed tests by name. It is kept in
-# $BUILD_DIR/test-summary.txt as well, for .ci/run to repeat last.
-failed_tests() {
-  awk '/The following tests FAILED:/ { f = 1; next }
-       f && /^[[:space:]]+[0-9]+ - / { sub(/^[[:space:]]+/, ""); print; next }
-       { f = 0 }' "$@" 2>/dev/null || true
-}
+# The suite once more in the sanitizer builds.
+if [ "${KARVEX_SANITIZERS:-1}" != 0 ]; then
+  set +e
+  KARVEX_COUNTS_FILE="$COUNTS" ./scripts/test-sanitizers.sh 2>&1 | tee "$BUILD_DIR/sanitizers.log"
+  sanitizer_status=${PIPESTATUS[0]}
+  set -e
+  if [ "$sanitizer_status" -ne 0 ]; then status=$sanitizer_status; fi
+elif [ "${CI:-}" = true ]; then
+  echo "=== KARVEX_SANITIZERS=0 under CI: the sanitizer suites are part of CI and cannot be left out" >&2
+  echo "sanitizers 0 1 0 left out under CI" >> "$COUNTS"
+  status=1
+else
+  echo "=== sanitizer suites left out (KARVEX_SANITIZERS=0)"
+fi
+
+# The outcome once more at the very end, where a log's tail shows it: each
+# suite's counts and the first failed tests by name. It is kept in
+# $BUILD_DIR/test-summary.txt as well, for .ci/run to repeat.
 first_of() {
   local prefix=$1 list; list=$(cat)
   [ -z "$list" ] && return 0
@@ -56,18 +77,11 @@ first_of() {
 }
 {
   failed_tests "$LOG" | first_of "failed: "
-  if [ -f "$BUILD_DIR/sanitizers.log" ] && [ "${KARVEX_SANITIZERS:-1}" != 0 ]; then
-    grep -E '^=== (asan|tsan): ' "$BUILD_DIR/sanitizers.log" | grep -E 'passed|failed' || true
+  [ -f "$BUILD_DIR/sanitizers.log" ] && [ "${KARVEX_SANITIZERS:-1}" != 0 ] &&
     failed_tests "$BUILD_DIR/sanitizers.log" | first_of "failed under a sanitizer: "
-  fi
-  [ -n "$sanitizers" ] && echo "$sanitizers"
-  summary=$(grep -E '[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$LOG" | tail -n 1 || true)
-  if [ -n "$summary" ]; then
-    failed=$(echo "$summary" | sed -E 's/.* ([0-9]+) tests? failed out of ([0-9]+).*/\1/')
-    total=$(echo "$summary" | sed -E 's/.* failed out of ([0-9]+).*/\1/')
-    echo "ctest: $((total - failed)) passed, $failed failed"
-  else
-    echo "ctest: did not finish"
-  fi
+  while read -r suite sp sf ss rest; do
+    echo "$suite: $sp passed, $sf failed, $ss skipped${rest:+ ($rest)}"
+  done < "$COUNTS"
+  awk '{ p += $2; f += $3; s += $4 } END { printf "%d passed, %d failed, %d skipped\n", p, f, s }' "$COUNTS"
 } | tee "$BUILD_DIR/test-summary.txt"
 exit "$status"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 
 namespace karvex
@@ -117,8 +118,26 @@ double VirtualMidiOutput::takeWireTime (int size)
     return wireFreeAt;
 }
 
+namespace
+{
+/** KARVEX_TEST_WRITE_DELAY_MS=n makes every output write wait n ms first, as
+    a loaded machine's output thread may: a test that takes "sent" for "heard"
+    then fails every time instead of now and then. */
+int injectedWriteDelayMs()
+{
+    static const int delay = [] {
+        const auto* text = std::getenv ("KARVEX_TEST_WRITE_DELAY_MS");
+        return text != nullptr ? juce::jlimit (0, 10000, juce::String (text).getIntValue()) : 0;
+    }();
+    return delay;
+}
+} // namespace
+
 void VirtualMidiOutput::write (const juce::uint8* data, int size, double dueTime)
 {
+    if (const auto delay = injectedWriteDelayMs(); delay > 0)
+        std::this_thread::sleep_for (std::chrono::milliseconds (delay));
+
     const double writtenTime = wireRate ? takeWireTime (size) : nowMs();
     lastDueTime = dueTime;
     lastWrittenTime = writtenTime;

@@ -62,8 +62,11 @@ protected:
         // The current program sits at 7, so a stray dump would land there.
         model().parameterTable.value[ParameterTable::idProgramNumber] = 7;
 
+        // What opening the window sent (the identity request) may still be on
+        // its way to the synthesizer: a marker sent after it arrives last.
         ASSERT_TRUE (bed.synth.waitUntilDelivered (midiWaitMs));
         bed.drain();
+        everythingHeard();
         bed.synth.clearHeard();
         heardCount = 0;
         markers = 0;

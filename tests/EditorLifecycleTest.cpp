@@ -1,7 +1,8 @@
 // Opening and closing the window while the MIDI input and audio threads keep
-// posting events and values: no event reaches a closed window, none is
-// handled twice, and nothing runs on freed memory (the sanitizer builds run
-// this too).
+// posting events and values: every window opens and takes what was posted
+// meanwhile, a closed window is no longer woken (its state listener is gone
+// and the processor holds no editor), and nothing runs on freed memory (the
+// sanitizer builds run this too, which is what would see it).
 #include "support/EditorTestBed.h"
 
 #include <gtest/gtest.h>

@@ -322,7 +322,7 @@ TEST_P (HostValuesProcessor, TellsTheHostWhenManyValuesChangeAtOnceAndOnlyThen)
     for (const auto& change : changes)
     {
         SCOPED_TRACE (change.what);
-        runMessageLoopFor (2 * HostValueRefresh::pollIntervalMs);
+        ASSERT_TRUE (runMessageLoopForTimerTicks (HostValueRefresh::pollIntervalMs, 2));
         counter.reports = 0;
 
         change.make();
@@ -330,12 +330,12 @@ TEST_P (HostValuesProcessor, TellsTheHostWhenManyValuesChangeAtOnceAndOnlyThen)
         if (change.manyValues)
         {
             EXPECT_TRUE (runMessageLoopUntil ([&] { return counter.reports.load() > 0; }));
-            runMessageLoopFor (2 * HostValueRefresh::pollIntervalMs);
+            ASSERT_TRUE (runMessageLoopForTimerTicks (HostValueRefresh::pollIntervalMs, 2));
             EXPECT_EQ (counter.reports.load(), 1) << "once for the whole change";
         }
         else
         {
-            runMessageLoopFor (3 * HostValueRefresh::pollIntervalMs);
+            ASSERT_TRUE (runMessageLoopForTimerTicks (HostValueRefresh::pollIntervalMs, 3));
             EXPECT_EQ (counter.reports.load(), 0);
         }
     }
@@ -442,7 +442,7 @@ TEST_F (HostValuesFromTheSynth, AProgramDumpOrProgramChangeTellsTheHost)
     for (const auto& [what, send] : arrivals)
     {
         SCOPED_TRACE (what);
-        runMessageLoopFor (2 * HostValueRefresh::pollIntervalMs);
+        ASSERT_TRUE (runMessageLoopForTimerTicks (HostValueRefresh::pollIntervalMs, 2));
         counter.reports = 0;
 
         send();

@@ -148,8 +148,16 @@ TEST_F (KeyboardWindowTest, ClosingTheWindowEndsEveryHeldNote)
     EXPECT_TRUE (strip().keyPressed (shiftX));
     closeWindow();
 
+    // Which of the two ends first follows where the keys were when the window
+    // went, which a window manager decides: what matters is that both end.
     const auto heard = listen();
-    EXPECT_EQ (notesOf (heard), lines ({ "on 1 48 100", "on 1 50 100", "off 1 50", "off 1 48" }));
+    const auto notes = notesOf (heard);
+    ASSERT_EQ (notes.size(), 4) << notes.joinIntoString (", ").toStdString();
+    EXPECT_EQ (notes[0], "on 1 48 100");
+    EXPECT_EQ (notes[1], "on 1 50 100");
+    auto offs = juce::StringArray { notes[2], notes[3] };
+    offs.sort (false);
+    EXPECT_EQ (offs, lines ({ "off 1 48", "off 1 50" }));
     expectEveryNoteEnded (heard, "window closed");
     EXPECT_EQ (countComputerKeyNotes (bed.model()), 0);
 }

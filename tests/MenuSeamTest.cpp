@@ -179,6 +179,6 @@ TEST (RealMenu, DeletedTargetClosesTheMenuAndCallsNothing)
     host.reset();
     EXPECT_TRUE (karvex::runMessageLoopUntil ([&] { return juce::Desktop::getInstance().getNumComponents() < windowsBefore; }))
         << "the popup closed with its target";
-    runMessageLoopFor (50);
+    ASSERT_TRUE (karvex::runMessageLoopForTimerTicks (10, 5));   // whatever the closing posted has been delivered
     EXPECT_EQ (calls, 0);
 }

@@ -204,9 +204,15 @@ TEST_F (OutputQueueTest, AnEarlierMessageQueuedLaterOvertakesASleepingWait)
     // queued after it, must wake it and leave first, long before the other.
     const double now = juce::Time::getMillisecondCounterHiRes();
     const auto later = messageOf (1, 1), sooner = messageOf (2, 2);
-    queue.sendBytesAt (later.data(), 3, now + 4000.0);
-    std::this_thread::sleep_for (std::chrono::milliseconds (20));
-    queue.sendBytesAt (sooner.data(), 3, now);
+    queue.sendBytesAt (later.data(), 3, now + 60000.0);
+
+    // It first keeps looking for a while after its last work; the case is
+    // only shown once it has gone to sleep.
+    for (int i = 0; i < 60000 && ! queue.isSendThreadAsleep(); ++i)
+        std::this_thread::sleep_for (std::chrono::milliseconds (1));
+    ASSERT_TRUE (queue.isSendThreadAsleep()) << "the send thread never went to sleep";
+
+    queue.sendBytesAt (sooner.data(), 3, juce::Time::getMillisecondCounterHiRes());
 
     ASSERT_TRUE (waitForWrites (1));
     const std::lock_guard<std::mutex> sl (device->lock);

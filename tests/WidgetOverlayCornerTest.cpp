@@ -157,7 +157,8 @@ TEST (GroupImg, UntimedShowStaysUntilHideEvenAfterATimedOne)
     shade.show (50);
     shade.show (0);
 
-    karvex::runMessageLoopFor (250);
+    // Long enough for the timed show's timer to have fired several times.
+    ASSERT_TRUE (karvex::runMessageLoopForTimerTicks (50, 5));
     EXPECT_TRUE (shade.isShown());
     EXPECT_EQ (shade.getBounds(), juce::Rectangle<int> (10, 10, 50, 50));
 

@@ -149,7 +149,7 @@ TEST_F (RateSliderTest, HoldingAnArrowRepeatsEveryHundredMilliseconds)
     release (5);
 
     const float stopped = slider->getValue();
-    karvex::runMessageLoopFor (250);
+    ASSERT_TRUE (karvex::runMessageLoopForTimerTicks (100, 3));   // a repeat's worth of ticks, twice over
     EXPECT_EQ (slider->getValue(), stopped);
 }
 

@@ -48,4 +48,24 @@ inline bool runMessageLoopUntil (const std::function<bool()>& condition)
     return condition();
 }
 
+/** Delivers messages until a timer of intervalMs started now has fired ticks
+    times. A timer of that interval or a shorter one that was already running
+    has had its turn at least as often by then, and every message posted
+    before has been delivered, however slow the machine: a check that
+    "nothing happened" after it has really given it the chance. Message
+    thread; false only when the timer never got that far. */
+inline bool runMessageLoopForTimerTicks (int intervalMs, int ticks)
+{
+    struct TickCounter : juce::Timer
+    {
+        int fired = 0;
+        void timerCallback() override   { ++fired; }
+    } counter;
+
+    counter.startTimer (intervalMs);
+    const bool done = runMessageLoopUntil ([&] { return counter.fired >= ticks; });
+    counter.stopTimer();
+    return done;
+}
+
 } // namespace karvex
