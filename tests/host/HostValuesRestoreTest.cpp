@@ -316,6 +316,60 @@ TEST_P (HostValuesRestore, VolumeAndPanComeBack)
     EXPECT_NEAR (reopened->getParameters()[2]->getValue(), 0.75f, 0.5f / 127.0f);
 }
 
+TEST_P (HostValuesRestore, StepValuesAHostWritesReadBackAfterReopeningAsTheHostReadThem)
+{
+    auto original = open();
+    ASSERT_NE (original, nullptr);
+    const auto& params = original->getParameters();
+
+    // Every value the plug-in holds is a whole step, and the host is told
+    // how many steps each parameter has.
+    for (int index = 0; index < karvex::HostParameterMap::numHostParameters; ++index)
+        if (karvex::HostParameterMap::isAutomatable (index))
+        {
+            EXPECT_TRUE (params[index]->isDiscrete()) << "index " << index;
+            EXPECT_LT (params[index]->getNumSteps(), 0x7fffffff) << "index " << index;
+        }
+
+    // The program first: it replaces the other values.
+    struct Written { int index; float value; };
+    std::vector<Written> written { { 0, 0.4f }, { 1, 0.25f }, { 2, 0.61f }, { hostIndexNamed (*original, "CUTOFF"), 0.333f },
+                                   { 7, 0.37f }, { 50, 0.81f }, { 120, 0.07f }, { 227, 0.93f } };
+
+    std::vector<float> readBeforeSaving;
+
+    for (const auto& w : written)
+    {
+        ASSERT_GE (w.index, 0);
+        auto* param = params[w.index];
+        const int steps = param->getNumSteps();
+        ASSERT_GE (steps, 2) << "index " << w.index;
+
+        // As a host writes a parameter with steps: one of its steps.
+        const float last = (float) (steps - 1);
+        param->setValue (std::round (w.value * last) / last);
+        letWritesArrive (*original);
+    }
+
+    for (const auto& w : written)
+        readBeforeSaving.push_back (params[w.index]->getValue());
+
+    EXPECT_NEAR (readBeforeSaving[1], 0.25f, 0.5f / 127.0f) << "VOLUME";
+
+    juce::MemoryBlock saved;
+    original->getStateInformation (saved);
+
+    auto reopened = open();
+    ASSERT_NE (reopened, nullptr);
+    reopened->setStateInformation (saved.getData(), (int) saved.getSize());
+    letWritesArrive (*reopened);
+    EXPECT_EQ (agreeSoon (*reopened), "");
+
+    for (size_t i = 0; i < written.size(); ++i)
+        EXPECT_EQ (reopened->getParameters()[written[i].index]->getValue(), readBeforeSaving[i])
+            << "index " << written[i].index << " (" << params[written[i].index]->getName (32) << ")";
+}
+
 TEST_P (HostValuesRestore, AfterAHostProgramTheHostReadsThePluginsOwnValues)
 {
     auto plugin = open();
