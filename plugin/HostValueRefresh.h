@@ -56,11 +56,23 @@ public:
     bool isHostThread() const noexcept   { return juce::Thread::getCurrentThreadId() == hostThread; }
 
     /** Audio thread: takes a waiting mark for the block to report, unless a
-        host call under way on the host's thread will tell the host of it as
-        it ends. Never waits or allocates. */
+        host call under way on the host's thread will have the host told as it
+        ends, or the message loop on the host's thread will tell it. Never
+        waits or allocates. */
     bool takeForAudioThread() noexcept
     {
-        return stale.load (std::memory_order_relaxed) && hostCallDepth.load() == 0 && stale.exchange (false);
+        return stale.load (std::memory_order_relaxed) && hostCallDepth.load() == 0
+                && ! hostThreadRunsMessageLoop() && stale.exchange (false);
+    }
+
+    /** True while the plug-in's message loop runs on the host's thread (a
+        window is attached): the host is then told there, where it reads every
+        value again, and a block must not take the mark first. Any thread;
+        never waits. */
+    bool hostThreadRunsMessageLoop() const noexcept
+    {
+        auto* mm = juce::MessageManager::getInstanceWithoutCreating();
+        return mm != nullptr && mm->getCurrentMessageThread() == hostThread;
     }
 
     /** Put around a host call that may mark the values stale: the outermost

@@ -121,12 +121,26 @@ bool KarvexAudioProcessor::isParameterAutomatable (int index) const
 
 namespace
 {
+    // The two control rows after each oscillator's type: their range follows
+    // the type, while a host reads a parameter's steps once, at load.
+    constexpr int oscControlRows[] = { 3, 4 };
+
+    bool rangeFollowsOscType (int id)
+    {
+        for (auto typeId : ParameterTable::oscTypeIds)
+            for (auto offset : oscControlRows)
+                if (id == typeId + offset)
+                    return true;
+
+        return false;
+    }
+
     // The number of whole values between the row's 0 (or its negative
     // minimum) and its maximum, as normaliseValue spreads them over 0..1;
-    // below two the row has no steps to tell.
+    // below two (or a range that changes) the row has no steps to tell.
     int stepsOfRow (const ParameterTable& table, int id)
     {
-        if (id < 0)
+        if (id < 0 || rangeFollowsOscType (id))
             return 0;
 
         const int lo = table.minimum[(size_t) id];

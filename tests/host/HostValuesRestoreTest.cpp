@@ -9,6 +9,7 @@
 #include "model/ParameterTable.h"
 #include "plugin/HostParameterMap.h"
 #include "plugin/StateChunks.h"
+#include "support/DisplayAtoms.h"
 #include "support/MessageLoop.h"
 
 #include <gtest/gtest.h>
@@ -190,17 +191,65 @@ juce::File sourceFolder()
     return (juce::File::isAbsolutePath (source) ? juce::File (source) : buildFolder.getChildFile (source)).getParentDirectory();
 }
 
+/** Closes the plug-in's window before the plug-in goes, as a host does. */
+struct HostValuesWindowCloser
+{
+    std::shared_ptr<juce::DocumentWindow> window;
+
+    void operator() (juce::AudioPluginInstance* p) const
+    {
+        if (window != nullptr)
+        {
+            auto* editor = window->getContentComponent();
+            window->clearContentComponent();
+            delete editor;
+        }
+
+        delete p;
+    }
+};
+
+using HostValuesPlugin = std::unique_ptr<juce::AudioPluginInstance, HostValuesWindowCloser>;
+
 class HostValuesRestore : public ::testing::TestWithParam<const char*>
 {
 protected:
-    void SetUp() override   { ASSERT_TRUE (host.found()) << GetParam(); }
-
-    std::unique_ptr<juce::AudioPluginInstance> open()
+    // The plug-in tells the host that many values changed only on the host's
+    // thread and never inside the host's own call: with its window open, as
+    // here, the host's run loop gives it that moment. Without a window the
+    // values go out as changes of the next block, which JUCE's host hands to
+    // the edit controller but does not take into the values it reads (the
+    // host of our own in LockedHostTest checks that path).
+    void SetUp() override
     {
-        auto p = host.instantiate();
+        ASSERT_TRUE (host.found()) << GetParam();
+
+        if (! karvex::prepareDisplayAtoms())
+            GTEST_SKIP() << "no display for the plug-in's window";
+    }
+
+    HostValuesPlugin open()
+    {
+        HostValuesPlugin p (host.instantiate().release(), HostValuesWindowCloser {});
         EXPECT_NE (p, nullptr);
+
         if (p != nullptr)
+        {
+            auto window = std::make_shared<juce::DocumentWindow> ("host", juce::Colours::black, 0);
+            window->setUsingNativeTitleBar (false);
+
+            if (auto* editor = p->createEditorIfNeeded())
+            {
+                window->setContentNonOwned (editor, true);
+                window->setTopLeftPosition (50, 50);
+                window->setVisible (true);
+            }
+
+            p.get_deleter().window = window;
+            karvex::dispatchPendingMessages();
             playSilence (*p);
+        }
+
         return p;
     }
 
@@ -323,13 +372,20 @@ TEST_P (HostValuesRestore, StepValuesAHostWritesReadBackAfterReopeningAsTheHostR
     const auto& params = original->getParameters();
 
     // Every value the plug-in holds is a whole step, and the host is told
-    // how many steps each parameter has.
+    // how many steps each parameter has; only the two controls of each of the
+    // six oscillators, whose range follows the oscillator's type, cannot say.
+    int continuous = 0;
+
     for (int index = 0; index < karvex::HostParameterMap::numHostParameters; ++index)
         if (karvex::HostParameterMap::isAutomatable (index))
         {
-            EXPECT_TRUE (params[index]->isDiscrete()) << "index " << index;
-            EXPECT_LT (params[index]->getNumSteps(), 0x7fffffff) << "index " << index;
+            if (! params[index]->isDiscrete())
+                ++continuous;
+            else
+                EXPECT_LT (params[index]->getNumSteps(), 0x7fffffff) << "index " << index;
         }
+
+    EXPECT_EQ (continuous, 12);
 
     // The program first: it replaces the other values.
     struct Written { int index; float value; };

@@ -75,7 +75,8 @@ void KarvexAudioProcessorEditor::paint (juce::Graphics& g)
     g.fillAll (juce::Colour (0xff000000));
 
     // Below the main component, when the window was made taller than it: the
-    // same textured background, so the window has no empty band.
+    // panels' textured background, darkened as theirs is, so the window has no
+    // empty band and nothing there looks like a control.
     const auto below = getLocalBounds().withTrimmedTop (mainContentHeight);
 
     if (below.isEmpty())
@@ -90,8 +91,7 @@ void KarvexAudioProcessorEditor::paint (juce::Graphics& g)
         g.fillRect (below);
     }
 
-    g.setGradientFill (juce::ColourGradient (juce::Colour (0x1AC3C3C3), 40.0f, 232.0f,
-                                             juce::Colour (0xBB030403), 3000.0f, 1000.0f, false));
+    g.setColour (juce::Colour (0xB8000000));
     g.fillRect (below);
 }
 
