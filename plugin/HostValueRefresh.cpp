@@ -13,6 +13,7 @@ HostValueRefresh::HostValueRefresh (std::atomic<bool>& staleFlag, std::function<
 HostValueRefresh::~HostValueRefresh()
 {
     stopTimer();
+    cancelPendingUpdate();
 }
 
 void HostValueRefresh::tellHostIfStale()
@@ -36,8 +37,21 @@ HostValueRefresh::ScopedHostCall::~ScopedHostCall()
     if (! counted)
         return;
 
-    --refresh.hostCallDepth;
-    refresh.tellHostIfStale();
+    if (--refresh.hostCallDepth == 0)
+        refresh.hostCallEnded();
+}
+
+void HostValueRefresh::hostCallEnded()
+{
+    // The host's call is still under way: whatever is told now would reach
+    // the host inside it. Where the message loop runs on the host's thread a
+    // posted message runs after the call returned; elsewhere the mark waits
+    // for the timer or the next audio block.
+    if (! stale.load())
+        return;
+
+    if (auto* mm = juce::MessageManager::getInstanceWithoutCreating(); mm != nullptr && mm->isThisTheMessageThread())
+        triggerAsyncUpdate();
 }
 
 } // namespace karvex

@@ -119,6 +119,53 @@ bool KarvexAudioProcessor::isParameterAutomatable (int index) const
     return HostParameterMap::isAutomatable (index);
 }
 
+namespace
+{
+    // The two control rows after each oscillator's type: their range follows
+    // the type, while a host reads a parameter's steps once, at load.
+    constexpr int oscControlRows[] = { 3, 4 };
+
+    bool rangeFollowsOscType (int id)
+    {
+        for (auto typeId : ParameterTable::oscTypeIds)
+            for (auto offset : oscControlRows)
+                if (id == typeId + offset)
+                    return true;
+
+        return false;
+    }
+
+    // The number of whole values between the row's 0 (or its negative
+    // minimum) and its maximum, as normaliseValue spreads them over 0..1;
+    // below two (or a range that changes) the row has no steps to tell.
+    int stepsOfRow (const ParameterTable& table, int id)
+    {
+        if (id < 0 || rangeFollowsOscType (id))
+            return 0;
+
+        const int lo = table.minimum[(size_t) id];
+        const float hi = table.maximum[(size_t) id];
+
+        if (hi != std::floor (hi))
+            return 0;
+
+        const bool signedRow = id < ParameterTable::numProgramParameters && lo < 0;
+        const int range = signedRow ? (int) hi - lo : (int) hi;
+        return range >= 1 ? range + 1 : 0;
+    }
+}
+
+int KarvexAudioProcessor::getParameterNumSteps (int index)
+{
+    const int steps = stepsOfRow (model.parameterTable, hostParameterMap.idForHost (index));
+    return steps >= 2 ? steps : AudioProcessor::getDefaultNumParameterSteps();
+}
+
+bool KarvexAudioProcessor::isParameterDiscrete (int index) const
+{
+    return stepsOfRow (model.parameterTable, hostParameterMap.idForHost (index)) >= 2;
+}
+
 float KarvexAudioProcessor::getParameter (int index)
 {
     const int id = hostParameterMap.idForHost (index);

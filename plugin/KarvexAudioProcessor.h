@@ -67,6 +67,11 @@ public:
     const juce::String getParameterText (int index) override;
     void setParameter (int index, float newValue) override;
 
+    /** Every value the plug-in holds is a whole step of its row's range: the
+        host is told so, and so shows, automates and stores the values held. */
+    int getParameterNumSteps (int index) override;
+    bool isParameterDiscrete (int index) const override;
+
     const juce::String getInputChannelName (int channelIndex) const override    { return juce::String (channelIndex + 1); }
     const juce::String getOutputChannelName (int channelIndex) const override   { return juce::String (channelIndex + 1); }
     bool isInputChannelStereoPair (int) const override   { return true; }

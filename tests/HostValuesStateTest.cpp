@@ -368,6 +368,13 @@ TEST_P (HostValuesProcessor, ABlockReportsEveryValueWhenTheHostsValuesAreStale)
         int offTheAudioThread = 0;
     } recorder;
 
+    // The host's thread runs no loop of ours when the host made the
+    // processor on a thread the message loop does not run on.
+    processor->removeListener (&counter);
+    processor.reset();
+    std::thread ([&] { processor = std::make_unique<KarvexAudioProcessor> (GetParam()); }).join();
+    processor->addListener (&counter);
+
     processor->prepareToPlay (48000.0, 256);
     processor->addListener (&recorder);
 
@@ -413,6 +420,26 @@ TEST_P (HostValuesProcessor, ABlockReportsEveryValueWhenTheHostsValuesAreStale)
     EXPECT_TRUE (std::all_of (recorder.values.begin(), recorder.values.end(), [] (float v) { return v < 0.0f; }));
 
     processor->removeListener (&recorder);
+    processor->releaseResources();
+}
+
+// With the message loop on the host's thread (a window attached) the host is
+// told there, where it reads every value again: a block never takes the mark
+// first, whichever comes first.
+TEST_P (HostValuesProcessor, WithTheLoopOnTheHostsThreadABlockLeavesTheTellingToIt)
+{
+    processor->prepareToPlay (48000.0, 256);
+    juce::AudioBuffer<float> audio (juce::jmax (2, processor->getTotalNumOutputChannels()), 256);
+    juce::MidiBuffer midi;
+
+    runMessageLoopFor (2 * HostValueRefresh::pollIntervalMs);
+    counter.reports = 0;
+
+    processor->setCurrentProgram (12);
+    std::thread ([&] { processor->processBlock (audio, midi); }).join();
+
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return counter.reports.load() > 0; }));
+    EXPECT_EQ (counter.reportsOffTheHostThread.load(), 0);
     processor->releaseResources();
 }
 

@@ -180,7 +180,8 @@ TEST_F (MainCompTest, CornerDragStopsAtTheNarrowestWidthAndStoresTheGeometry)
     EXPECT_EQ (editor.getHeight(), 800);
     EXPECT_EQ (bed.main().getBounds(), juce::Rectangle<int> (0, 0, 1200, 750));
 
-    const std::pair<int, int> stored[] = { { Pos::editorWidth, 1200 }, { Pos::editorHeight, 750 },
+    // The window's size, where it opens again (its content is 750 high).
+    const std::pair<int, int> stored[] = { { Pos::editorWidth, 1200 }, { Pos::editorHeight, 800 },
                                            { Pos::editorReserved, 0 }, { Pos::keyboardY, 730 },
                                            { Pos::keyboardWidth, 1200 }, { Pos::keyboardHeight, 172 },
                                            { Pos::editorZoom, 1000 } };

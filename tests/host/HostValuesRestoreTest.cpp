@@ -9,6 +9,7 @@
 #include "model/ParameterTable.h"
 #include "plugin/HostParameterMap.h"
 #include "plugin/StateChunks.h"
+#include "support/DisplayAtoms.h"
 #include "support/MessageLoop.h"
 
 #include <gtest/gtest.h>
@@ -190,17 +191,65 @@ juce::File sourceFolder()
     return (juce::File::isAbsolutePath (source) ? juce::File (source) : buildFolder.getChildFile (source)).getParentDirectory();
 }
 
+/** Closes the plug-in's window before the plug-in goes, as a host does. */
+struct HostValuesWindowCloser
+{
+    std::shared_ptr<juce::DocumentWindow> window;
+
+    void operator() (juce::AudioPluginInstance* p) const
+    {
+        if (window != nullptr)
+        {
+            auto* editor = window->getContentComponent();
+            window->clearContentComponent();
+            delete editor;
+        }
+
+        delete p;
+    }
+};
+
+using HostValuesPlugin = std::unique_ptr<juce::AudioPluginInstance, HostValuesWindowCloser>;
+
 class HostValuesRestore : public ::testing::TestWithParam<const char*>
 {
 protected:
-    void SetUp() override   { ASSERT_TRUE (host.found()) << GetParam(); }
-
-    std::unique_ptr<juce::AudioPluginInstance> open()
+    // The plug-in tells the host that many values changed only on the host's
+    // thread and never inside the host's own call: with its window open, as
+    // here, the host's run loop gives it that moment. Without a window the
+    // values go out as changes of the next block, which JUCE's host hands to
+    // the edit controller but does not take into the values it reads (the
+    // host of our own in LockedHostTest checks that path).
+    void SetUp() override
     {
-        auto p = host.instantiate();
+        ASSERT_TRUE (host.found()) << GetParam();
+
+        if (! karvex::prepareDisplayAtoms())
+            GTEST_SKIP() << "no display for the plug-in's window";
+    }
+
+    HostValuesPlugin open()
+    {
+        HostValuesPlugin p (host.instantiate().release(), HostValuesWindowCloser {});
         EXPECT_NE (p, nullptr);
+
         if (p != nullptr)
+        {
+            auto window = std::make_shared<juce::DocumentWindow> ("host", juce::Colours::black, 0);
+            window->setUsingNativeTitleBar (false);
+
+            if (auto* editor = p->createEditorIfNeeded())
+            {
+                window->setContentNonOwned (editor, true);
+                window->setTopLeftPosition (50, 50);
+                window->setVisible (true);
+            }
+
+            p.get_deleter().window = window;
+            karvex::dispatchPendingMessages();
             playSilence (*p);
+        }
+
         return p;
     }
 
@@ -314,6 +363,67 @@ TEST_P (HostValuesRestore, VolumeAndPanComeBack)
 
     EXPECT_NEAR (reopened->getParameters()[1]->getValue(), 0.25f, 0.5f / 127.0f);
     EXPECT_NEAR (reopened->getParameters()[2]->getValue(), 0.75f, 0.5f / 127.0f);
+}
+
+TEST_P (HostValuesRestore, StepValuesAHostWritesReadBackAfterReopeningAsTheHostReadThem)
+{
+    auto original = open();
+    ASSERT_NE (original, nullptr);
+    const auto& params = original->getParameters();
+
+    // Every value the plug-in holds is a whole step, and the host is told
+    // how many steps each parameter has; only the two controls of each of the
+    // six oscillators, whose range follows the oscillator's type, cannot say.
+    int continuous = 0;
+
+    for (int index = 0; index < karvex::HostParameterMap::numHostParameters; ++index)
+        if (karvex::HostParameterMap::isAutomatable (index))
+        {
+            if (! params[index]->isDiscrete())
+                ++continuous;
+            else
+                EXPECT_LT (params[index]->getNumSteps(), 0x7fffffff) << "index " << index;
+        }
+
+    EXPECT_EQ (continuous, 12);
+
+    // The program first: it replaces the other values.
+    struct Written { int index; float value; };
+    std::vector<Written> written { { 0, 0.4f }, { 1, 0.25f }, { 2, 0.61f }, { hostIndexNamed (*original, "CUTOFF"), 0.333f },
+                                   { 7, 0.37f }, { 50, 0.81f }, { 120, 0.07f }, { 227, 0.93f } };
+
+    std::vector<float> readBeforeSaving;
+
+    for (const auto& w : written)
+    {
+        ASSERT_GE (w.index, 0);
+        auto* param = params[w.index];
+        const int steps = param->getNumSteps();
+        ASSERT_GE (steps, 2) << "index " << w.index;
+
+        // As a host writes a parameter with steps: one of its steps.
+        const float last = (float) (steps - 1);
+        param->setValue (std::round (w.value * last) / last);
+        letWritesArrive (*original);
+    }
+
+    for (const auto& w : written)
+        readBeforeSaving.push_back (params[w.index]->getValue());
+
+    EXPECT_NEAR (readBeforeSaving[1], 0.25f, 0.5f / 127.0f) << "VOLUME";
+
+    juce::MemoryBlock saved;
+    original->getStateInformation (saved);
+
+    auto reopened = open();
+    ASSERT_NE (reopened, nullptr);
+    reopened->setStateInformation (saved.getData(), (int) saved.getSize());
+    letWritesArrive (*reopened);
+    EXPECT_EQ (agreeSoon (*reopened), "");
+
+    for (size_t i = 0; i < written.size(); ++i)
+        EXPECT_EQ (reopened->getParameters()[written[i].index]->getValue(), readBeforeSaving[i])
+            << "index " << written[i].index << " (" << params[written[i].index]->getName (32) << ")";
 }
 
 TEST_P (HostValuesRestore, AfterAHostProgramTheHostReadsThePluginsOwnValues)

@@ -1,6 +1,7 @@
 #include "ui/editor/KarvexAudioProcessorEditor.h"
 
 #include "model/EditorGeometry.h"
+#include "model/SettingsBlock.h"
 #include "plugin/KarvexAudioProcessor.h"
 #include "ui/editor/MainComp.h"
 #include "ui/panels/EditorPanel.h"
@@ -13,6 +14,14 @@ namespace Geo = EditorGeometry;
 KarvexAudioProcessorEditor::KarvexAudioProcessorEditor (KarvexAudioProcessor& p)
     : juce::AudioProcessorEditor (p), owner (p)
 {
+    auto& model = p.model;
+
+    // Read before the main component is made: a reopened one writes its own
+    // opening size over these bytes.
+    const int savedWidth = model.getSettingInt (SettingsBlock::editorWidth);
+    const int savedHeight = model.getSettingInt (SettingsBlock::editorHeight);
+    const bool sizeSaved = savedWidth >= smallestSavedSide && savedHeight >= smallestSavedSide;
+
     mainComponent = std::make_unique<MainComp> (p);
     addAndMakeVisible (*mainComponent);
     mainComponent->addChangeListener (this);
@@ -20,14 +29,27 @@ KarvexAudioProcessorEditor::KarvexAudioProcessorEditor (KarvexAudioProcessor& p)
     resizerCorner = std::make_unique<juce::ResizableCornerComponent> (this, &sizeLimits);
     addAndMakeVisible (*resizerCorner);
 
-    auto& model = p.model;
     sizeLimits.setSizeLimits (Geo::minWidth, Geo::minHeight, Geo::maxWidth,
                               juce::jmax (Geo::minHeight, Geo::largestContentHeight (model.maxEditorScale) + Geo::extraHeight));
 
     mainContentHeight = model.getEditorHeight();
-    setBounds (getX(), getY(), model.getEditorWidth(), model.getEditorHeight());
+    setBounds (getX(), getY(), sizeSaved ? savedWidth : model.getEditorWidth(), model.getEditorHeight());
 
     mainComponent->applyEditorScale (MainComp::zoomResizing, (float) mainComponent->editorPanel->getHeight());
+
+    // The zoom just settled the main component's height; the window opens at
+    // the size it was left at, or else at the main component's.
+    mainContentHeight = mainComponent->getHeight();
+    const int openingHeight = sizeSaved ? savedHeight : mainContentHeight;
+    heightBelowContent = juce::jlimit (0, Geo::extraHeight, openingHeight - mainContentHeight);
+    setBounds (getX(), getY(), getWidth(), openingHeight);
+    resized();
+    opening = false;
+
+    // The host and the window manager size the window too, within the limits
+    // the corner keeps.
+    setConstrainer (&sizeLimits);
+    setResizable (true, false);
 
     // Told, and ignored: the processor's own messages are for the host side.
     owner.addChangeListener (this);
@@ -40,6 +62,10 @@ KarvexAudioProcessorEditor::~KarvexAudioProcessorEditor()
     if (mainComponent != nullptr)
         mainComponent->removeChangeListener (this);
 
+    // The main component wrote its own height when it last changed; the
+    // window's is the one to open at.
+    keepSize();
+
     resizerCorner.reset();
     mainComponent.reset();
 }
@@ -47,18 +73,67 @@ KarvexAudioProcessorEditor::~KarvexAudioProcessorEditor()
 void KarvexAudioProcessorEditor::paint (juce::Graphics& g)
 {
     g.fillAll (juce::Colour (0xff000000));
+
+    // Below the main component, when the window was made taller than it: the
+    // panels' textured background, darkened as theirs is, so the window has no
+    // empty band and nothing there looks like a control.
+    const auto below = getLocalBounds().withTrimmedTop (mainContentHeight);
+
+    if (below.isEmpty())
+        return;
+
+    auto& model = owner.model;
+    const auto& tile = model.getBackgroundTile();
+
+    if (tile.isValid())
+    {
+        g.setTiledImageFill (tile, 0, 0, 1.0f);
+        g.fillRect (below);
+    }
+
+    g.setColour (juce::Colour (0xB8000000));
+    g.fillRect (below);
 }
 
 void KarvexAudioProcessorEditor::resized()
 {
-    if (resizerCorner != nullptr)
-        resizerCorner->setBounds (getWidth() - cornerSize, getHeight() - cornerSize, cornerSize, cornerSize);
-
     const int lowest = juce::jmax (0, mainContentHeight);
     sizeLimits.setSizeLimits (Geo::minWidth, lowest, Geo::maxWidth, juce::jmax (lowest, mainContentHeight + Geo::extraHeight));
 
+    // A size from outside the limits (a host that did not ask first) is
+    // brought inside them; the window it sits in shows the rest black. The
+    // opening size is the one the window was left at, as it is.
+    if (! opening && ! takingContentSize)
+    {
+        const int w = juce::jlimit (sizeLimits.getMinimumWidth(), sizeLimits.getMaximumWidth(), getWidth());
+        const int h = juce::jlimit (sizeLimits.getMinimumHeight(), sizeLimits.getMaximumHeight(), getHeight());
+
+        if (w != getWidth() || h != getHeight())
+        {
+            setSize (w, h);
+            return;
+        }
+
+        heightBelowContent = juce::jlimit (0, Geo::extraHeight, getHeight() - mainContentHeight);
+    }
+
+    if (resizerCorner != nullptr)
+        resizerCorner->setBounds (getWidth() - cornerSize, getHeight() - cornerSize, cornerSize, cornerSize);
+
     if (mainComponent != nullptr)
         mainComponent->setBounds (0, 0, getWidth(), mainContentHeight);
+
+    keepSize();
+    repaint();
+}
+
+void KarvexAudioProcessorEditor::keepSize()
+{
+    if (getWidth() <= 0 || getHeight() <= 0)
+        return;
+
+    owner.model.setSettingInt (SettingsBlock::editorWidth, getWidth());
+    owner.model.setSettingInt (SettingsBlock::editorHeight, getHeight());
 }
 
 void KarvexAudioProcessorEditor::changeListenerCallback (juce::ChangeBroadcaster* source)
@@ -83,8 +158,10 @@ void KarvexAudioProcessorEditor::parentHierarchyChanged()
 
 void KarvexAudioProcessorEditor::takeContentSize()
 {
+    const juce::ScopedValueSetter<bool> taking (takingContentSize, true);
     mainContentHeight = mainComponent->getHeight();
-    setBounds (getX(), getY(), mainComponent->getWidth(), mainContentHeight);
+    setBounds (getX(), getY(), mainComponent->getWidth(), mainContentHeight + heightBelowContent);
+    resized();
 }
 
 } // namespace karvex

@@ -13,7 +13,10 @@ class MainComp;
 
 /** The plug-in window: the main component and a resizer corner, at the size
     and zoom the user left it. The window follows the main component's size;
-    the corner lets the user make it wider, and taller by up to 200 pixels. */
+    the corner, the host and the window manager make it wider, and taller by
+    up to 200 pixels (the main component's background carries on below it).
+    Whenever the size changes it is written to the settings (bytes 20-27),
+    and the window opens at it again. */
 class KarvexAudioProcessorEditor : public juce::AudioProcessorEditor,
                                    public juce::ChangeListener
 {
@@ -35,11 +38,25 @@ public:
     std::unique_ptr<juce::ResizableCornerComponent> resizerCorner;
     int mainContentHeight = 0;
 
+    /** How much taller than the main component the window was made (0-200):
+        kept when the main component changes its height. */
+    int heightBelowContent = 0;
+
     static constexpr int cornerSize = 16;
 
+    /** A saved width and height both at least this are the opening size. */
+    static constexpr int smallestSavedSide = 100;
+
 private:
-    /** The window takes the main component's size. */
+    /** The window takes the main component's size (and the height it was
+        made taller by). */
     void takeContentSize();
+
+    /** The size in the settings, where the window opens again. */
+    void keepSize();
+
+    bool takingContentSize = false;
+    bool opening = true;
 
     // A plug-in on Linux runs its message loop on a thread of its own until
     // the host attaches the window to its run loop, while the host's thread

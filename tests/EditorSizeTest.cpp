@@ -1,0 +1,127 @@
+// The window sizes as its host, the window manager or the corner asks, within
+// its limits, and opens again at the size it was left at, whichever way it
+// was sized; a taller window shows no empty band below its content.
+#include "model/EditorGeometry.h"
+#include "model/SettingsBlock.h"
+#include "support/EditorTestBed.h"
+#include "support/MessageLoop.h"
+
+#include <gtest/gtest.h>
+
+using namespace karvex;
+
+namespace
+{
+juce::Rectangle<int> editorSizeOf (const KarvexAudioProcessorEditor& e)   { return { e.getWidth(), e.getHeight() }; }
+}
+
+TEST (EditorSize, TheHostMaySizeItWithinItsLimitsAndNoFurther)
+{
+    EditorTestBed bed;
+    auto& editor = bed.openEditor();
+    bed.drain();
+
+    EXPECT_TRUE (editor.isResizable()) << "the host and the window manager may size it";
+    auto* limits = editor.getConstrainer();
+    ASSERT_NE (limits, nullptr);
+    EXPECT_EQ (limits->getMinimumWidth(), EditorGeometry::minWidth);
+    EXPECT_EQ (limits->getMaximumWidth(), EditorGeometry::maxWidth);
+
+    const int content = bed.main().getHeight();
+    EXPECT_EQ (limits->getMinimumHeight(), content);
+    EXPECT_EQ (limits->getMaximumHeight(), content + EditorGeometry::extraHeight);
+
+    struct Asked { int w, h, expectedW, expectedH; };
+    const Asked asked[] =
+    {
+        { 1200, content + 100, 1200, content + 100 },                                  // inside
+        { EditorGeometry::minWidth, content, EditorGeometry::minWidth, content },      // the smallest
+        { 200, content - 150, EditorGeometry::minWidth, content },                     // too small: the smallest
+        { 4000, content + 900, EditorGeometry::maxWidth, content + EditorGeometry::extraHeight },   // too large
+        { 1500, content + EditorGeometry::extraHeight, 1500, content + EditorGeometry::extraHeight },
+    };
+
+    for (const auto& a : asked)
+    {
+        SCOPED_TRACE (juce::String (a.w) + " x " + juce::String (a.h));
+        editor.setSize (a.w, a.h);
+        bed.drain();
+        EXPECT_EQ (editorSizeOf (editor), juce::Rectangle<int> (a.expectedW, a.expectedH));
+        EXPECT_EQ (bed.main().getWidth(), a.expectedW) << "the content takes the width";
+        EXPECT_EQ (bed.main().getHeight(), content) << "and keeps its height";
+
+        // Kept where the window opens again, as soon as it was sized.
+        EXPECT_EQ (bed.model().getSettingInt (SettingsBlock::editorWidth), a.expectedW);
+        EXPECT_EQ (bed.model().getSettingInt (SettingsBlock::editorHeight), a.expectedH);
+    }
+}
+
+TEST (EditorSize, ReopensAtTheSizeItWasLeftAtWhicheverWayItWasSized)
+{
+    EditorTestBed bed;
+    auto& first = bed.openEditor();
+    bed.drain();
+    const int content = bed.main().getHeight();
+
+    // By the host (or the window manager through it), then by the corner.
+    first.setSize (1200, content + 100);
+    bed.drain();
+    bed.closeEditor();
+
+    auto& second = bed.openEditor();
+    bed.drain();
+    EXPECT_EQ (editorSizeOf (second), juce::Rectangle<int> (1200, content + 100));
+
+    // The corner drags within the same limits, as its drag does.
+    second.sizeLimits.setBoundsForComponent (&second, { 0, 0, 1320, content + 40 }, false, false, true, true);
+    bed.drain();
+    bed.closeEditor();
+
+    auto& third = bed.openEditor();
+    bed.drain();
+    EXPECT_EQ (editorSizeOf (third), juce::Rectangle<int> (1320, content + 40));
+    bed.closeEditor();
+}
+
+TEST (EditorSize, ASavedSizeOfAtLeastAHundredEachWayIsTheOpeningSize)
+{
+    struct Saved { int w, h; bool used; };
+    const Saved saved[] = { { 1200, 884, true }, { 100, 100, true }, { 2400, 1000, true }, { 99, 800, false }, { 1200, 0, false } };
+
+    for (const auto& s : saved)
+    {
+        SCOPED_TRACE (juce::String (s.w) + " x " + juce::String (s.h));
+        EditorTestBed bed;
+        bed.model().setSettingInt (SettingsBlock::editorWidth, s.w);
+        bed.model().setSettingInt (SettingsBlock::editorHeight, s.h);
+
+        auto& editor = bed.openEditor();
+        if (s.used)
+            EXPECT_EQ (editorSizeOf (editor), juce::Rectangle<int> (s.w, s.h));
+        else
+            EXPECT_EQ (editor.getHeight(), bed.main().getHeight()) << "without a saved size the window opens at its content's";
+
+        bed.closeEditor();
+    }
+}
+
+TEST (EditorSize, ATallerWindowIsDrawnToItsBottom)
+{
+    EditorTestBed bed;
+    auto& editor = bed.openEditor();
+    bed.drain();
+    const int content = bed.main().getHeight();
+    editor.setSize (1000, content + EditorGeometry::extraHeight);
+    bed.drain();
+
+    const auto picture = editor.createComponentSnapshot ({ 0, content, editor.getWidth(), EditorGeometry::extraHeight - 20 });
+    int black = 0, all = 0;
+
+    for (int y = 0; y < picture.getHeight(); y += 7)
+        for (int x = 0; x < picture.getWidth(); x += 7, ++all)
+            if (picture.getPixelAt (x, y) == juce::Colours::black)
+                ++black;
+
+    EXPECT_LT (black, all / 20) << "the band below the content is empty";
+    bed.closeEditor();
+}
