@@ -17,9 +17,12 @@ namespace karvex
     very step the direct drawing ends in.
 
     Only where that holds exactly: where the context maps one unit to one
-    pixel and the piece is scaled by a power of two (the knobs, shadows,
-    selectors, switches and display frames at 100 %); otherwise the picture
-    is drawn directly. Message thread only. */
+    pixel and the piece is scaled by a power of two (the knob and its shadow
+    at 100 %); otherwise the picture is drawn directly. The skin store's
+    painters draw through here; the controls' other pictures (display
+    frames, selectors, switches) are drawn directly, as the window pictures
+    showed one-level differences at their edges through a kept piece.
+    Message thread only. */
 class ScaledPictures
 {
 public:
