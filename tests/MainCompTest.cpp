@@ -307,7 +307,7 @@ TEST_F (MainCompTest, PanelBackgroundRepeatsEveryTileAndTheMainOneDarkensToTheLo
     EXPECT_GT (darkening (440, 440), 0.05f);
 }
 
-TEST_F (MainCompTest, LayoutAtAnUnchangedSizeKeepsTheBackgroundImage)
+TEST_F (MainCompTest, LayoutKeepsTheBackgroundImageUntilTheWindowOutgrowsIt)
 {
     bed.openEditor();
     bed.drain();
@@ -315,7 +315,16 @@ TEST_F (MainCompTest, LayoutAtAnUnchangedSizeKeepsTheBackgroundImage)
     bed.main().resized();
     EXPECT_EQ (bed.model().skin->mainBackground, before);
 
+    // The background is built with room to grow: a drag step of a few pixels
+    // keeps it; a window grown past it gets one that covers it again.
+    const auto builtWidth = before.getWidth();
+    EXPECT_GT (builtWidth, bed.main().getWidth());
+
     bed.main().setContentSize (bed.main().getWidth() + 10, bed.main().getHeight());
+    EXPECT_EQ (bed.model().skin->mainBackground, before);
+
+    bed.main().setContentSize (builtWidth + 1, bed.main().getHeight());
     EXPECT_NE (bed.model().skin->mainBackground, before);
-    EXPECT_EQ (bed.model().skin->mainBackground.getWidth(), bed.main().getWidth());
+    EXPECT_GE (bed.model().skin->mainBackground.getWidth(), bed.main().getWidth());
+    EXPECT_GE (bed.model().skin->mainBackground.getHeight(), bed.main().getHeight());
 }

@@ -99,13 +99,13 @@ TEST (ZysResorLoading, ConstructorLoadsTheFourKeyImagesOnly)
         EXPECT_TRUE (image->isNull());
 }
 
-TEST (ZysResorLoading, LoadEditorImagesFillsTheElevenEditorImagesAtTheirSizes)
+TEST (ZysResorLoading, LoadEditorImagesFillsTheTenDrawnEditorImagesAtTheirSizes)
 {
     ZysResor store;
     store.loadEditorImages();
 
     const struct { const juce::Image* image; int w, h; } expected[] = {
-        { &store.bigKnobStrip, 10613, 159 }, { &store.knobStrip, 4654, 111 }, { &store.selectorStrip, 1244, 200 },
+        { &store.knobStrip, 4654, 111 }, { &store.selectorStrip, 1244, 200 },
         { &store.knobShadow, 110, 110 },     { &store.switchOnImage, 74, 29 }, { &store.switchOffImage, 74, 29 },
         { &store.fourStateImage, 80, 110 },  { &store.displayFrame, 212, 82 }, { &store.valueBox, 239, 33 },
         { &store.smallButtonOn, 33, 33 },    { &store.smallButtonOff, 33, 33 },
@@ -113,6 +113,9 @@ TEST (ZysResorLoading, LoadEditorImagesFillsTheElevenEditorImagesAtTheirSizes)
 
     for (const auto& e : expected)
         EXPECT_EQ (e.image->getBounds(), juce::Rectangle<int> (0, 0, e.w, e.h));
+
+    // Nothing draws the large knob strip: it is never decoded.
+    EXPECT_TRUE (store.bigKnobStrip.isNull());
 
     // The backgrounds are built by the editor, not loaded.
     EXPECT_TRUE (store.mainBackground.isNull());
@@ -124,7 +127,7 @@ TEST (ZysResorLoading, ReopeningTheEditorTakesThePicturesFromTheCacheWithoutDeco
     ZysResor store;
     store.loadEditorImages();
     const auto* strip = store.knobStrip.getPixelData();
-    const auto* big = store.bigKnobStrip.getPixelData();
+    const auto* big = store.selectorStrip.getPixelData();
     const auto* frame = store.displayFrame.getPixelData();
 
     // The cache keeps each picture under its data's address.
@@ -137,7 +140,7 @@ TEST (ZysResorLoading, ReopeningTheEditorTakesThePicturesFromTheCacheWithoutDeco
     store.loadEditorImages();
     store.loadDisplayImage();
     EXPECT_EQ (store.knobStrip.getPixelData(), strip);
-    EXPECT_EQ (store.bigKnobStrip.getPixelData(), big);
+    EXPECT_EQ (store.selectorStrip.getPixelData(), big);
     EXPECT_EQ (store.displayFrame.getPixelData(), frame);
 
     // Every other user of a picture shares the same decoded image.

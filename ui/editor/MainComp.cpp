@@ -50,6 +50,11 @@ MainComp::~MainComp()
     deleteChildren();
     cancelPendingUpdate();
     stopTimer();
+
+    // A closed window keeps no picture of its size; the next one builds its own.
+    auto& skin = model.getSkin();
+    skin.mainBackground = {};
+    skin.panelBackground = {};
 }
 
 void MainComp::initialise()
@@ -210,9 +215,13 @@ void MainComp::resized()
 {
     auto& skin = model.getSkin();
 
-    if (skin.mainBackground.isNull() || skin.mainBackground.getWidth() != getWidth()
-        || skin.mainBackground.getHeight() != getHeight())
-        model.buildMainBackground (getWidth(), getHeight());
+    // The background's tiles and gradient are fixed to the window's corner,
+    // so a larger one cut at the window's size is the same picture: a drag
+    // that grows the window builds it again only every quarter or so.
+    if (skin.mainBackground.isNull() || skin.mainBackground.getWidth() < getWidth()
+        || skin.mainBackground.getHeight() < getHeight())
+        model.buildMainBackground (juce::jmax (getWidth(), juce::jmin (Geo::maxWidth, getWidth() + getWidth() / 4)),
+                                   getHeight() + getHeight() / 4);
 
     // The first window of the processor's life is still being built.
     if (! model.editorReady)

@@ -123,6 +123,8 @@ void EditorPanel::repaintShownSections()
 
 void EditorPanel::repaintSections()
 {
+    sectionsDrawnAt = getPosition();
+
     for (int id = firstSection; id <= lastSection; ++id)
         sections[(size_t) id]->repaintWithControls();
 }
@@ -190,7 +192,10 @@ void EditorPanel::resized()
         processor->model.setSettingInt (SettingsBlock::editPageHeight, getHeight());
     }
 
-    repaintSections();
+    // A new size alone leaves every section's picture as it was (the resize
+    // itself draws what the panel newly shows); a new place does not.
+    if (sectionsDrawnAt != getPosition())
+        repaintSections();
 }
 
 //==============================================================================

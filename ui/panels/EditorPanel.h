@@ -8,6 +8,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <array>
+#include <optional>
 
 namespace karvex
 {
@@ -115,6 +116,10 @@ public:
 
 private:
     std::array<GroupClass*, numSections> sections {};   // by section id, owned as children
+
+    // Where the panel lay when its sections last drew: their backgrounds are
+    // cut from the window there, so only a move makes them stale.
+    std::optional<juce::Point<int>> sectionsDrawnAt;
     juce::OwnedArray<GroupClass> ownedSections;
 
     std::array<GroupImg*, 4> clickShades() noexcept   { return { &leftShade, &rightShade, &topShade, &bottomShade }; }

@@ -154,7 +154,17 @@ void GroupClass::setUnscaledBounds (int x, int y, int w, int h)
 
 void GroupClass::setScale (float s)
 {
+    const bool rescaled = s != sectionScale;
     sectionScale = s;
+
+    // Each move of a component on screen asks the window system whether the
+    // window is minimised and where the pointer is; placed while the section
+    // is hidden, the controls ask nothing, and the section, resized below,
+    // is drawn whole anyway. (A scroll step keeps the scale: nothing moves.)
+    const bool relayOutHidden = rescaled && isVisible() && ! hasKeyboardFocus (true);
+
+    if (relayOutHidden)
+        setVisible (false);
 
     for (auto* control : controls)
         control->setScale (s);
@@ -169,6 +179,9 @@ void GroupClass::setScale (float s)
     for (auto* other : { volumeControl.get(), panControl.get() })
         if (other != nullptr)
             other->setScale (s);
+
+    if (relayOutHidden)
+        setVisible (true);
 
     setUnscaledBounds (unscaledBounds.getX(), unscaledBounds.getY(), unscaledBounds.getWidth(), unscaledBounds.getHeight());
 }
@@ -258,9 +271,6 @@ void GroupClass::refreshAllControls()
 {
     noteCall ("refreshAllControls");
 
-    for (auto* control : controls)
-        control->repaint();
-
     // The envelope display takes the four envelope values and the zone strip
     // the split key here.
     refreshEnvelopeDisplay();
@@ -268,7 +278,22 @@ void GroupClass::refreshAllControls()
     if (zoneStrip != nullptr)
         zoneStrip->setSplitKey (processor->model.parameterTable.value[(size_t) idSplitKey].get());
 
-    repaintWithControls();
+    // Labels, captions and brackets change only with what shows; while that
+    // stays, the section's cached picture stays too, and only the controls
+    // that would draw something else are drawn again.
+    if (! drawnLook.matches (SectionLook::of (processor->model.parameterTable, controls)))
+    {
+        repaintWithControls();
+        return;
+    }
+
+    for (auto* control : controls)
+        if (control->looksStale())
+            control->repaint();
+
+    for (auto* other : { volumeControl.get(), panControl.get() })
+        if (other != nullptr)
+            other->repaint();
 }
 
 void GroupClass::repaintAllControls()

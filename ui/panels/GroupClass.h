@@ -109,6 +109,11 @@ public:
     /** The display's values from the section's four envelope parameters. */
     void refreshEnvelopeDisplay();
 
+    /** The look of the section's own drawing as its last whole paint drew
+        it: a new program with the same look repaints only the controls
+        whose own look changed, and the section's cached picture stays. */
+    SectionLook drawnLook;
+
     /** A line per refresh asked of the section (the latest maxCalls), for
         the window's tests. */
     juce::StringArray calls;

@@ -33,6 +33,15 @@ void GroupClass::paint (juce::Graphics& g)
     if (! shown)
         return;
 
+    // A paint of a part under another look leaves the rest as it was: the
+    // look is known again only once the whole section is drawn.
+    auto look = SectionLook::of (processor->model.parameterTable, controls);
+
+    if (g.getClipBounds().contains (getLocalBounds()))
+        drawnLook = std::move (look);
+    else if (! drawnLook.matches (look))
+        drawnLook = {};
+
     paintBackground (g);
     paintContent (g);
 }

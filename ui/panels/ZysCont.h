@@ -2,6 +2,8 @@
 
 #include "ui/panels/ControlAction.h"
 
+#include "ui/panels/DrawnLook.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace karvex
@@ -118,6 +120,13 @@ public:
 
     /** How many times paint ran, for the tests and benchmarks of repainting. */
     int paintCount = 0;
+
+    /** The look the control's last paint drew; a new program repaints the
+        control only when its look now differs. */
+    ControlLook drawnLook;
+
+    /** True when a paint now would draw something other than the last one. */
+    bool looksStale() const;
 
 private:
     ParameterTable& table() const;

@@ -56,6 +56,7 @@ juce::String ZysCont::oscCategory (int type, int variant)
 void ZysCont::paint (juce::Graphics& g)
 {
     ++paintCount;
+    drawnLook = ControlLook::of (table(), parameterId);
 
     if (parameterId < 0 || table().visible[(size_t) parameterId].get() == 0)
         return;
@@ -74,6 +75,11 @@ void ZysCont::paint (juce::Graphics& g)
         case stepToggles:      paintStepSwitches (g); break;
         default:               break;
     }
+}
+
+bool ZysCont::looksStale() const
+{
+    return ! drawnLook.matches (ControlLook::of (table(), parameterId));
 }
 
 void ZysCont::paintBackground (juce::Graphics& g)

@@ -1,5 +1,6 @@
 #include "ui/widgets/ZysResor.h"
 
+#include "ui/widgets/ScaledPictures.h"
 #include "ui/widgets/SkinPictures.h"
 
 #include <cmath>
@@ -12,12 +13,12 @@ namespace
     /** Pixel geometry is computed in single precision and truncated toward zero. */
     int trunc (float v) noexcept { return static_cast<int> (v); }
 
-    /** drawImage with a zero-sized destination would scale by zero; draw nothing instead. */
+    /** drawImage with a zero-sized destination would scale by zero; draw nothing instead.
+        A scaled piece comes resampled from the process's store. */
     void drawPart (juce::Graphics& g, const juce::Image& image, int dx, int dy, int dw, int dh,
                    int sx, int sy, int sw, int sh)
     {
-        if (dw > 0 && dh > 0)
-            g.drawImage (image, dx, dy, dw, dh, sx, sy, sw, sh);
+        ScaledPictures::draw (g, image, dx, dy, dw, dh, sx, sy, sw, sh);
     }
 
     // The envelope display's grid: 314 x 76 units, cells of 17 from an inset of 4.
@@ -41,7 +42,6 @@ ZysResor::ZysResor()
 
 void ZysResor::loadEditorImages()
 {
-    bigKnobStrip = SkinPictures::load (SkinPicture::bigKnobStrip);
     knobStrip = SkinPictures::load (SkinPicture::knobStrip);
     selectorStrip = SkinPictures::load (SkinPicture::selectorStrip);
     knobShadow = SkinPictures::load (SkinPicture::knobShadow);

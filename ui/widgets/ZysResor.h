@@ -24,8 +24,11 @@ public:
         whenever it exists. */
     ZysResor();
 
-    /** Loads the eleven editor images (strips, shadow, switches, LEDs, display
-        frame, value box, small buttons), replacing what each member held.
+    /** Loads the ten editor images the controls draw (knob and selector
+        strips, shadow, switches, LEDs, display frame, value box, small
+        buttons), replacing what each member held. The large knob strip, which
+        no control draws, stays unloaded: decoding it cost every first opening
+        a picture of 6.75 MB.
         Called each time the plug-in window opens: while juce::ImageCache
         still holds a picture this costs a lookup, nothing is decoded again. */
     void loadEditorImages();

@@ -1,0 +1,421 @@
+// The plug-in window on the display as a user feels it: each step timed from
+// the action to the window's finished repaint (the peer's own repaint path,
+// performAnyPendingRepaintsNow, which paints and puts the pixels on the
+// window), beside the baseline of the same run: a window of the same size
+// that draws one finished image. At 1000 x 750 (zoom 100 %) and
+// 2760 x 1065 (zoom 150 %). Needs a display (DISPLAY); without one every
+// benchmark here skips itself.
+//
+// First openings are measured once per process, so run them alone:
+//   karvex_bench --benchmark_filter=FirstOpening
+// (the empty JUCE editor of the same size is its baseline there).
+#include "model/EditorGeometry.h"
+#include "plugin/KarvexAudioProcessor.h"
+#include "ui/editor/KarvexAudioProcessorEditor.h"
+#include "ui/editor/MainComp.h"
+#include "ui/panels/EditorPanel.h"
+#include "tests/support/DisplayAtoms.h"
+#include "tests/support/MessageLoop.h"
+
+#include <benchmark/benchmark.h>
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <cstdlib>
+#include <functional>
+#include <unistd.h>
+#include <vector>
+
+void windowBenchWaitForPuts (juce::ComponentPeer& peer);   // WindowBenchBlit.cpp
+
+namespace
+{
+bool windowBenchHasDisplay()
+{
+    // The window manager's atoms made first: on a bare display JUCE's first
+    // window would otherwise end the process.
+    static const bool ready = [] {
+        const char* d = std::getenv ("DISPLAY");
+        return d != nullptr && *d != 0 && karvex::prepareDisplayAtoms();
+    }();
+    return ready;
+}
+
+/** Paints what waits and puts it on the window, as the peer's vblank would,
+    and returns when the window system has finished putting it there. */
+void windowBenchFlush (juce::Component& c)
+{
+    if (auto* peer = c.getPeer())
+    {
+        peer->performAnyPendingRepaintsNow();
+        windowBenchWaitForPuts (*peer);
+    }
+}
+
+/** Lets the window system settle a new window (mapping, first expose). */
+void windowBenchSettle (juce::Component& c)
+{
+    for (int i = 0; i < 5; ++i)
+    {
+        karvex::runMessageLoopFor (10);
+        windowBenchFlush (c);
+    }
+}
+
+/** The baseline: a window of a size that draws one finished image. */
+class FinishedImageWindow : public juce::Component
+{
+public:
+    FinishedImageWindow (int w, int h)
+        : finished (juce::Image::RGB, w, h, true)
+    {
+        finished.clear (finished.getBounds(), juce::Colours::darkgrey);
+        setOpaque (true);
+        setSize (w, h);
+        addToDesktop (0);
+        setTopLeftPosition (0, 0);
+        setVisible (true);
+        windowBenchSettle (*this);
+    }
+
+    void paint (juce::Graphics& g) override   { g.drawImageAt (finished, 0, 0); }
+
+private:
+    juce::Image finished;
+};
+
+karvex::KarvexAudioProcessor& windowBenchProcessor()
+{
+    static karvex::KarvexAudioProcessor processor;
+    return processor;
+}
+
+/** The plug-in window on the display at a width and a zoom, scrolled to 0. */
+struct OpenPluginWindow
+{
+    OpenPluginWindow (int width, int panelHeight)
+    {
+        auto& p = windowBenchProcessor();
+        editor.reset (dynamic_cast<karvex::KarvexAudioProcessorEditor*> (p.createEditor()));
+        editor->addToDesktop (0);
+        editor->setTopLeftPosition (0, 0);
+        editor->setVisible (true);
+        windowBenchSettle (*editor);
+
+        main().applyEditorScale (karvex::MainComp::zoomChosen, (float) panelHeight);
+        editor->setSize (width, editor->getHeight());
+        windowBenchSettle (*editor);
+    }
+
+    ~OpenPluginWindow()
+    {
+        editor.reset();
+        windowBenchProcessor().model.takeEvents();
+    }
+
+    karvex::MainComp& main()   { return editor->getMainComp(); }
+
+    void addSizeCounters (benchmark::State& state) const
+    {
+        state.counters["width"] = editor->getWidth();
+        state.counters["height"] = editor->getHeight();
+    }
+
+    std::unique_ptr<karvex::KarvexAudioProcessorEditor> editor;
+};
+
+// 1000 x 750 at 100 %, 2760 x 1065 at 150 %: the panel heights of the two zooms.
+void windowBenchSizes (benchmark::internal::Benchmark* b)
+{
+    b->Args ({ 1000, 630 })->Args ({ 2760, 945 })->Unit (benchmark::kMillisecond)->UseRealTime();
+}
+
+#define KARVEX_WINDOW_BENCH_NEEDS_DISPLAY(state)          \
+    if (! windowBenchHasDisplay())                        \
+    {                                                     \
+        state.SkipWithError ("needs a display (DISPLAY)"); \
+        return;                                           \
+    }
+}
+
+static void BM_Window_Baseline_FinishedImage (benchmark::State& state)
+{
+    KARVEX_WINDOW_BENCH_NEEDS_DISPLAY (state)
+    const int w = (int) state.range (0);
+    const int h = karvex::EditorGeometry::contentHeight ((int) state.range (1), false);
+    FinishedImageWindow window (w, h);
+
+    for (auto _ : state)
+    {
+        window.repaint();
+        windowBenchFlush (window);
+    }
+
+    state.counters["width"] = w;
+    state.counters["height"] = h;
+}
+BENCHMARK (BM_Window_Baseline_FinishedImage)->Apply (windowBenchSizes);
+
+static void BM_Window_RepaintWithCachesKept (benchmark::State& state)
+{
+    KARVEX_WINDOW_BENCH_NEEDS_DISPLAY (state)
+    OpenPluginWindow window ((int) state.range (0), (int) state.range (1));
+
+    for (auto _ : state)
+    {
+        window.editor->repaint();
+        windowBenchFlush (*window.editor);
+    }
+
+    window.addSizeCounters (state);
+}
+BENCHMARK (BM_Window_RepaintWithCachesKept)->Apply (windowBenchSizes);
+
+static void BM_Window_ProgramChange (benchmark::State& state)
+{
+    KARVEX_WINDOW_BENCH_NEEDS_DISPLAY (state)
+    OpenPluginWindow window ((int) state.range (0), (int) state.range (1));
+    auto& model = windowBenchProcessor().model;
+    int program = 0;
+
+    for (auto _ : state)
+    {
+        program = 1 - program;
+        model.selectProgram (program, false, false);
+        window.main().refreshAllSections();
+        windowBenchFlush (*window.editor);
+    }
+
+    window.addSizeCounters (state);
+}
+BENCHMARK (BM_Window_ProgramChange)->Apply (windowBenchSizes);
+
+static void BM_Window_ScrollStep (benchmark::State& state)
+{
+    KARVEX_WINDOW_BENCH_NEEDS_DISPLAY (state)
+    OpenPluginWindow window ((int) state.range (0), (int) state.range (1));
+    auto& panel = *window.main().editorPanel;
+    int offset = 500;
+
+    for (auto _ : state)
+    {
+        offset = offset == 500 ? 520 : 500;
+        panel.scrollTo (offset);
+        windowBenchFlush (*window.editor);
+    }
+
+    window.addSizeCounters (state);
+}
+BENCHMARK (BM_Window_ScrollStep)->Apply (windowBenchSizes);
+
+static void BM_Window_ZoomGripDragStep (benchmark::State& state)
+{
+    KARVEX_WINDOW_BENCH_NEEDS_DISPLAY (state)
+    OpenPluginWindow window ((int) state.range (0), (int) state.range (1));
+    const float panelHeight = (float) state.range (1);
+    window.main().applyEditorScale (karvex::MainComp::zoomResizeStarted, panelHeight);
+    bool up = false;
+
+    for (auto _ : state)
+    {
+        up = ! up;
+        window.main().applyEditorScale (karvex::MainComp::zoomResizing, panelHeight - (up ? 4.0f : 0.0f));
+        windowBenchFlush (*window.editor);
+    }
+
+    window.main().applyEditorScale (karvex::MainComp::zoomResizeEnded, panelHeight);
+    window.addSizeCounters (state);
+}
+BENCHMARK (BM_Window_ZoomGripDragStep)->Apply (windowBenchSizes);
+
+static void BM_Window_ZoomFromMenu (benchmark::State& state)
+{
+    KARVEX_WINDOW_BENCH_NEEDS_DISPLAY (state)
+    OpenPluginWindow window ((int) state.range (0), (int) state.range (1));
+    const float panelHeight = (float) state.range (1);
+    bool other = false;
+
+    for (auto _ : state)
+    {
+        other = ! other;
+        window.main().applyEditorScale (karvex::MainComp::zoomChosen, panelHeight - (other ? 63.0f : 0.0f));
+        windowBenchFlush (*window.editor);
+    }
+
+    window.main().applyEditorScale (karvex::MainComp::zoomChosen, panelHeight);
+    window.addSizeCounters (state);
+}
+BENCHMARK (BM_Window_ZoomFromMenu)->Apply (windowBenchSizes);
+
+static void BM_Window_CornerDragStep (benchmark::State& state)
+{
+    KARVEX_WINDOW_BENCH_NEEDS_DISPLAY (state)
+    OpenPluginWindow window ((int) state.range (0), (int) state.range (1));
+    const int w = window.editor->getWidth(), h = window.editor->getHeight();
+    bool narrower = false;
+
+    for (auto _ : state)
+    {
+        narrower = ! narrower;
+        window.editor->setSize (w - (narrower ? 4 : 0), h);
+        windowBenchFlush (*window.editor);
+    }
+
+    window.addSizeCounters (state);
+}
+BENCHMARK (BM_Window_CornerDragStep)->Apply (windowBenchSizes);
+
+//==============================================================================
+namespace
+{
+/** An empty JUCE plug-in: a processor that does nothing and an editor that
+    fills itself and writes one line, as JUCE's own plug-in template does. */
+class EmptyJuceProcessor : public juce::AudioProcessor
+{
+public:
+    struct Editor : public juce::AudioProcessorEditor
+    {
+        explicit Editor (juce::AudioProcessor& p) : juce::AudioProcessorEditor (p)   { setSize (400, 300); }
+
+        void paint (juce::Graphics& g) override
+        {
+            g.fillAll (juce::Colours::darkgrey);
+            g.setColour (juce::Colours::white);
+            g.setFont (15.0f);
+            g.drawFittedText ("Hello World!", getLocalBounds(), juce::Justification::centred, 1);
+        }
+    };
+
+    const juce::String getName() const override                  { return "Empty"; }
+    void prepareToPlay (double, int) override                     {}
+    void releaseResources() override                              {}
+    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
+    double getTailLengthSeconds() const override                  { return 0.0; }
+    bool acceptsMidi() const override                             { return false; }
+    bool producesMidi() const override                            { return false; }
+    juce::AudioProcessorEditor* createEditor() override           { return new Editor (*this); }
+    bool hasEditor() const override                               { return true; }
+    int getNumPrograms() override                                 { return 1; }
+    int getCurrentProgram() override                              { return 0; }
+    void setCurrentProgram (int) override                         {}
+    const juce::String getProgramName (int) override              { return {}; }
+    void changeProgramName (int, const juce::String&) override    {}
+    void getStateInformation (juce::MemoryBlock&) override        {}
+    void setStateInformation (const void*, int) override          {}
+};
+
+/** Opens an editor on the display and returns when its first paint is on the window. */
+template <typename Opener>
+void windowBenchOpenAndShow (Opener&& open)
+{
+    std::unique_ptr<juce::AudioProcessorEditor> editor (open());
+    editor->addToDesktop (0);
+    editor->setVisible (true);
+    windowBenchFlush (*editor);
+}
+}
+
+static void BM_Window_FirstOpening_EmptyJuceEditor (benchmark::State& state)
+{
+    KARVEX_WINDOW_BENCH_NEEDS_DISPLAY (state)
+    EmptyJuceProcessor p;
+
+    for (auto _ : state)
+        windowBenchOpenAndShow ([&p] { return p.createEditor(); });
+}
+BENCHMARK (BM_Window_FirstOpening_EmptyJuceEditor)->Iterations (1)->Unit (benchmark::kMillisecond)->UseRealTime();
+
+static void BM_Window_FirstOpening_PluginEditor (benchmark::State& state)
+{
+    KARVEX_WINDOW_BENCH_NEEDS_DISPLAY (state)
+    karvex::KarvexAudioProcessor p;
+
+    for (auto _ : state)
+        windowBenchOpenAndShow ([&p] { return p.createEditor(); });
+
+    p.model.takeEvents();
+}
+BENCHMARK (BM_Window_FirstOpening_PluginEditor)->Iterations (1)->Unit (benchmark::kMillisecond)->UseRealTime();
+
+static void BM_Window_LaterOpening_EmptyJuceEditor (benchmark::State& state)
+{
+    KARVEX_WINDOW_BENCH_NEEDS_DISPLAY (state)
+    EmptyJuceProcessor p;
+    windowBenchOpenAndShow ([&p] { return p.createEditor(); });
+
+    for (auto _ : state)
+        windowBenchOpenAndShow ([&p] { return p.createEditor(); });
+}
+BENCHMARK (BM_Window_LaterOpening_EmptyJuceEditor)->Unit (benchmark::kMillisecond)->UseRealTime();
+
+static void BM_Window_LaterOpening_PluginEditor (benchmark::State& state)
+{
+    KARVEX_WINDOW_BENCH_NEEDS_DISPLAY (state)
+    karvex::KarvexAudioProcessor p;
+    windowBenchOpenAndShow ([&p] { return p.createEditor(); });
+
+    for (auto _ : state)
+        windowBenchOpenAndShow ([&p] { return p.createEditor(); });
+
+    p.model.takeEvents();
+}
+BENCHMARK (BM_Window_LaterOpening_PluginEditor)->Unit (benchmark::kMillisecond)->UseRealTime();
+
+//==============================================================================
+// Resident memory of a process that holds 8 instances, each of whose windows
+// was opened once and closed (then the first opened again), beside 8 empty
+// JUCE plug-in instances treated the same way. Whole-process figures, so run
+// each alone:
+//   karvex_bench --benchmark_filter=Memory_EightEmpty
+//   karvex_bench --benchmark_filter=Memory_EightPlugin
+namespace
+{
+double windowBenchResidentMB()
+{
+    const auto statm = juce::File ("/proc/self/statm").loadFileAsString();
+    const auto fields = juce::StringArray::fromTokens (statm, " ", {});
+    return fields.size() > 1 ? fields[1].getDoubleValue() * (double) ::getpagesize() / (1024.0 * 1024.0) : 0.0;
+}
+
+template <typename Processor>
+void windowBenchEightInstances (benchmark::State& state, std::function<void (Processor&)> tidy)
+{
+    for (auto _ : state)
+    {
+        std::vector<std::unique_ptr<Processor>> instances;
+
+        for (int i = 0; i < 8; ++i)
+        {
+            instances.push_back (std::make_unique<Processor>());
+            windowBenchOpenAndShow ([&] { return instances.back()->createEditor(); });
+            karvex::runMessageLoopFor (20);
+        }
+
+        state.counters["resident MB, 8 opened once and closed"] = windowBenchResidentMB();
+
+        {
+            std::unique_ptr<juce::AudioProcessorEditor> editor (instances.front()->createEditor());
+            editor->addToDesktop (0);
+            editor->setVisible (true);
+            windowBenchFlush (*editor);
+            state.counters["resident MB, one of them open again"] = windowBenchResidentMB();
+        }
+
+        for (auto& p : instances)
+            tidy (*p);
+    }
+}
+}
+
+static void BM_Window_Memory_EightEmptyJuceInstances (benchmark::State& state)
+{
+    KARVEX_WINDOW_BENCH_NEEDS_DISPLAY (state)
+    windowBenchEightInstances<EmptyJuceProcessor> (state, [] (EmptyJuceProcessor&) {});
+}
+BENCHMARK (BM_Window_Memory_EightEmptyJuceInstances)->Iterations (1)->Unit (benchmark::kMillisecond)->UseRealTime();
+
+static void BM_Window_Memory_EightPluginInstances (benchmark::State& state)
+{
+    KARVEX_WINDOW_BENCH_NEEDS_DISPLAY (state)
+    windowBenchEightInstances<karvex::KarvexAudioProcessor> (state, [] (karvex::KarvexAudioProcessor& p) { p.model.takeEvents(); });
+}
+BENCHMARK (BM_Window_Memory_EightPluginInstances)->Iterations (1)->Unit (benchmark::kMillisecond)->UseRealTime();
