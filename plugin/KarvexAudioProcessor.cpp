@@ -471,10 +471,6 @@ void KarvexAudioProcessor::setStateInformation (const void* data, int sizeInByte
     setCurrentProgramStateInformation (programChunk.getData(), (int) programChunk.getSize());
 
     restoreHostValues (bytes, chunk.getSize());
-
-    // The restored current program is the host's program now: an open preset
-    // page lights it.
-    model.postEvent (EventCode::make (EventCode::ProgramSelected));
 }
 
 void KarvexAudioProcessor::restoreHostValues (const juce::uint8* chunk, size_t size)
