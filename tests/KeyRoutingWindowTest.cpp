@@ -76,6 +76,7 @@ public:
         // focus change of its showing comes in the middle of a row.
         EXPECT_TRUE (runMessageLoopUntil ([this]
         {
+            holdFocus (*window);
             return mainStrip().hasKeyboardFocus (false) && window->getPeer() != nullptr && window->getPeer()->isFocused();
         })) << "the key-play strip never had the keys";
         listen();
@@ -153,9 +154,31 @@ public:
     {
         auto* peer = into.getPeer();
         ASSERT_NE (peer, nullptr);
+        ASSERT_TRUE (turnTo (into)) << "the window never had the focus";
         peer->handleKeyPress (key);
         peer->handleKeyUpOrDown (false);
         dispatchPendingMessages();
+    }
+
+    /** The user turns to the window before a key or a click, as a window
+        manager sees it: when the window system's focus has gone elsewhere
+        since (on a bare display, to a window of the tests that share it), the
+        window takes it back by JUCE's own grab, and the focus event restores
+        the component that had the keys. False only when it never came. */
+    bool turnTo (juce::Component& window)
+    {
+        return runMessageLoopUntil ([&window]
+        {
+            holdFocus (window);
+            auto* peer = window.getPeer();
+            return peer != nullptr && peer->isFocused() && window.hasKeyboardFocus (true);
+        });
+    }
+
+    static void holdFocus (juce::Component& window)
+    {
+        if (auto* peer = window.getPeer(); peer != nullptr && window.isShowing() && ! peer->isFocused())
+            peer->grabFocus();
     }
 
     void typeInMain (const juce::KeyPress& key)      { type (*window, key); }
@@ -168,6 +191,7 @@ public:
         auto* top = target.getTopLevelComponent();
         auto* peer = top->getPeer();
         ASSERT_NE (peer, nullptr);
+        ASSERT_TRUE (turnTo (*top)) << "the window never had the focus";
         const auto at = top->getLocalPoint (&target, p).toFloat();
         const juce::ModifierKeys up, down (juce::ModifierKeys::leftButtonModifier);
         using Source = juce::MouseInputSource;
@@ -202,6 +226,7 @@ public:
         ASSERT_TRUE (runMessageLoopUntil ([this]
         {
             auto* peer = main().managerWindow->getPeer();
+            holdFocus (*main().managerWindow);
             return manager().keyStrip->hasKeyboardFocus (false) && peer != nullptr && peer->isFocused();
         })) << "the manager's key strip never had the keys";
     }

@@ -10,6 +10,18 @@ namespace
     constexpr int quickFocusMs = 50;
     constexpr int quickFocusTries = 40;
     constexpr int focusWatchMs = 250;
+
+    /** Whether one of this program's other windows has the focus of the window
+        system: the user works there (the library manager, say). */
+    bool keyPlayOtherWindowHasFocus (const juce::ComponentPeer* own)
+    {
+        for (int i = juce::ComponentPeer::getNumPeers(); --i >= 0;)
+            if (auto* peer = juce::ComponentPeer::getPeer (i); peer != own && peer->isFocused()
+                                                              && peer->getComponent().isShowing())
+                return true;
+
+        return false;
+    }
 }
 
 KeyPlayClass::KeyPlayClass (MidiCntrState* model, int id)
@@ -166,7 +178,10 @@ void KeyPlayClass::takeFocusSoon()
     }
 
     focusKeeper.quickTries = quickFocusTries;
-    grabKeyboardFocus();
+
+    if (! keyPlayOtherWindowHasFocus (getPeer()))
+        grabKeyboardFocus();
+
     focusKeeper.startTimer (quickFocusMs);
 }
 
@@ -184,9 +199,13 @@ void KeyPlayClass::keepFocus()
     }
     else if (focusKeeper.quickTries > 0)
     {
-        // The window may not be able to take the focus yet.
+        // The window may not be able to take the focus yet. A grab moves the
+        // window system's focus too: never take it from another of our
+        // windows in front (the strip may have been shown again behind it).
         --focusKeeper.quickTries;
-        grabKeyboardFocus();
+
+        if (! keyPlayOtherWindowHasFocus (getPeer()))
+            grabKeyboardFocus();
     }
     else
     {
