@@ -67,7 +67,16 @@ public:
             return false;
         }
 
-        if (! mutex.try_lock_for (std::chrono::seconds (30)))
+        // Tried again and again rather than with a timed wait: ThreadSanitizer
+        // does not see a timed lock taken, and would report its unlock.
+        bool free = mutex.try_lock();
+        for (int tries = 0; ! free && tries < 30000; ++tries)
+        {
+            std::this_thread::sleep_for (std::chrono::milliseconds (1));
+            free = mutex.try_lock();
+        }
+
+        if (! free)
         {
             ++neverFree;
             return false;
@@ -86,7 +95,7 @@ public:
     std::atomic<int> takenAgainOnItsThread { 0 }, neverFree { 0 };
 
 private:
-    std::timed_mutex mutex;
+    std::mutex mutex;
     std::atomic<std::thread::id> owner;
 };
 
