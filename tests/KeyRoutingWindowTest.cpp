@@ -690,12 +690,15 @@ TEST (KeyRoutingWindowTest, ComputerKeysNeverPlayAtVelocityZero)
         SCOPED_TRACE (row.velocity);
         b.model().setSettingByte (SettingsBlock::keyboardVelocityByte, row.velocity);
         b.typeInMain (row.key);
+        // The strip shows its text for a moment only: look before waiting
+        // for what the synthesizer heard, which may take longer than that.
+        const auto shown = b.mainStrip().text;
         EXPECT_EQ (notesOf (b.listen()).joinIntoString (" | "), row.heard);
         EXPECT_EQ (b.model().getSettingByte (SettingsBlock::keyboardVelocityByte), row.after);
 
         if (*row.shown != 0)
         {
-            EXPECT_EQ (b.mainStrip().text, row.shown);
+            EXPECT_EQ (shown, row.shown);
         }
     }
 }

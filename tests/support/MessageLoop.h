@@ -42,8 +42,15 @@ inline void runMessageLoopFor (int ms)
     condition's last answer. Message thread. */
 inline bool runMessageLoopUntil (const std::function<bool()>& condition)
 {
-    for (int i = 0; i < 2000 && ! condition(); ++i)
+    // The answer that ended the wait is the one returned: a condition that
+    // can flip back (the window system's focus) is not asked again.
+    for (int i = 0; i < 2000; ++i)
+    {
+        if (condition())
+            return true;
+
         runMessageLoopFor (10);
+    }
 
     return condition();
 }
