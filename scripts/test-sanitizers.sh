@@ -38,8 +38,9 @@ TSAN_TESTS=${KARVEX_TSAN_TESTS:-.}
 SANITIZER_DIR="$ROOT/tests/sanitizers"
 JOBS=$(nproc)
 
-# Optimised as the release is, with line tables for the reports, and without
-# the tools and benchmarks, which the suite does not run. The sanitizer flags
+# Optimised as the release is (the test programs at -O1, as in every build:
+# tests/CMakeLists.txt), with line tables for the reports, and without the
+# tools and benchmarks, which the suite does not run. The sanitizer flags
 # go on our own targets (tests/sanitizers/InstrumentOurCode.cmake); JUCE's
 # library is instrumented for ThreadSanitizer only, and AddressSanitizer's is
 # the Release build's (below).
@@ -64,9 +65,11 @@ PLAIN_JUCE="$ROOT/${KARVEX_BUILD_DIR:-build}/libkarvex_juce.a"
 [ -f "$PLAIN_JUCE" ] || PLAIN_JUCE=""
 
 # Rendering and window tests want a display: start a virtual one of our own
-# when there is none (and stop it afterwards).
+# when there is none (and stop it afterwards), and one more for the tests that
+# follow the keyboard focus.
 . scripts/virtual-display.sh
 start_virtual_display 121 150
+start_focus_display 121 150
 
 total_passed=0
 total_failed=0

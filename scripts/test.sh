@@ -30,9 +30,11 @@ JOBS=$(nproc)
 LOG="$BUILD_DIR/ctest.log"
 
 # Rendering and window tests want a display: start a virtual one of our own
-# when there is none (and stop it afterwards).
+# when there is none (and stop it afterwards), and one more for the tests that
+# follow the keyboard focus.
 . scripts/virtual-display.sh
 start_virtual_display 90 120
+start_focus_display 90 120
 
 start=$(date +%s)
 set +e

@@ -1,19 +1,42 @@
 # Sourced by the test scripts. start_virtual_display FIRST LAST starts an Xvfb
 # of our own on a free display number in FIRST..LAST when there is no display,
 # exports DISPLAY, and stops it when the script exits.
-XVFB_PID=""
-stop_xvfb() { if [ -n "$XVFB_PID" ]; then kill "$XVFB_PID" 2>/dev/null || true; wait "$XVFB_PID" 2>/dev/null || true; fi; }
+#
+# start_focus_display FIRST LAST starts one more, for the tests that follow
+# the window system's keyboard focus (karvex_focus_tests), and exports
+# KARVEX_FOCUS_DISPLAY: there no other test's window takes the focus, so they
+# run beside the rest of the suite instead of alone.
+XVFB_PIDS=()
+stop_xvfb() {
+  local pid
+  for pid in "${XVFB_PIDS[@]}"; do kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; done
+  XVFB_PIDS=()
+}
 
-start_virtual_display() {
-  local first=$1 last=$2 n
+# start_xvfb FIRST LAST: prints the display started (":N"), or nothing.
+start_xvfb() {
+  local first=$1 last=$2 n pid
+  command -v Xvfb >/dev/null || return 0
   trap stop_xvfb EXIT
-  if [ -n "${DISPLAY:-}" ] || ! command -v Xvfb >/dev/null; then return 0; fi
   for n in $(seq "$first" "$last"); do
     [ -e "/tmp/.X$n-lock" ] && continue
     Xvfb ":$n" -screen 0 1920x1200x24 -nolisten tcp >/dev/null 2>&1 &
-    XVFB_PID=$!
+    pid=$!
     sleep 1
-    if kill -0 "$XVFB_PID" 2>/dev/null; then export DISPLAY=":$n"; return 0; fi
-    XVFB_PID=""
+    if kill -0 "$pid" 2>/dev/null; then XVFB_PIDS+=("$pid"); STARTED_DISPLAY=":$n"; return 0; fi
   done
+}
+
+start_virtual_display() {
+  if [ -n "${DISPLAY:-}" ]; then return 0; fi
+  STARTED_DISPLAY=""
+  start_xvfb "$1" "$2"
+  if [ -n "$STARTED_DISPLAY" ]; then export DISPLAY=$STARTED_DISPLAY; fi
+}
+
+start_focus_display() {
+  if [ -n "${KARVEX_FOCUS_DISPLAY:-}" ]; then return 0; fi
+  STARTED_DISPLAY=""
+  start_xvfb "$1" "$2"
+  if [ -n "$STARTED_DISPLAY" ]; then export KARVEX_FOCUS_DISPLAY=$STARTED_DISPLAY; fi
 }

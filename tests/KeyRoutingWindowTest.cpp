@@ -689,10 +689,16 @@ TEST (KeyRoutingWindowTest, ComputerKeysNeverPlayAtVelocityZero)
     {
         SCOPED_TRACE (row.velocity);
         b.model().setSettingByte (SettingsBlock::keyboardVelocityByte, row.velocity);
-        b.typeInMain (row.key);
-        // The strip shows its text for a moment only: look before waiting
-        // for what the synthesizer heard, which may take longer than that.
+        // The strip shows its text for a moment only: look while the key is
+        // down, before the message loop runs (a slow machine may spend that
+        // moment there).
+        auto* peer = b.window->getPeer();
+        ASSERT_NE (peer, nullptr);
+        ASSERT_TRUE (b.turnTo (*b.window)) << "the window never had the focus";
+        peer->handleKeyPress (row.key);
         const auto shown = b.mainStrip().text;
+        peer->handleKeyUpOrDown (false);
+        dispatchPendingMessages();
         EXPECT_EQ (notesOf (b.listen()).joinIntoString (" | "), row.heard);
         EXPECT_EQ (b.model().getSettingByte (SettingsBlock::keyboardVelocityByte), row.after);
 
