@@ -1,5 +1,6 @@
 // The application bar: where its children stand, what its tooltips say, what
 // its display shows, and that a click on each child reaches its command.
+#include "support/SectionRefreshLog.h"
 #include "WindowDriving.h"
 
 #include "librarian/BankComp.h"
@@ -132,12 +133,14 @@ TEST_F (AppBarTest, TheDisplayShowsTheProgramAndItsEffectTypes)
 
     setValue (ParameterTable::idProgramNumber, 41);
     setValue (ParameterTable::idCategory, 2);
+    test::SectionRefreshLog refreshes;
+    refreshes.watch (bar().sectionPanel);
     bar().showEffectTypes();
     EXPECT_EQ (bar().display.programNumber, 41);
     EXPECT_EQ (bar().display.categoryIndex, 2);
     EXPECT_EQ (bar().display.name, bed.model().parameterTable.getProgramName());
     EXPECT_EQ (bar().display.infoLine, "BASS");
-    EXPECT_TRUE (bar().sectionPanel.calls.contains ("refreshAllControls"));
+    EXPECT_TRUE (refreshes.take().contains ("refreshAllControls"));
 }
 
 TEST_F (AppBarTest, AnEffectTypeChangedOnScreenShowsOnTheDisplayAtOnce)
@@ -231,12 +234,22 @@ TEST_F (AppBarTest, AClickOnEachChildRunsItsCommand)
     main().setContentSize (1300, main().getHeight());
     const int sections[] = { 7, 4, 2, 5, 24, 27, 25 };
 
+    struct ViewsAsked : EditorPanel::ViewListener
+    {
+        void sectionViewAsked (int id) override   { ids.add (juce::String (id)); }
+        juce::StringArray ids;
+    } asked;
+
+    main().editorPanel->addViewListener (&asked);
+
     for (int j = 0; j < 7; ++j)
     {
-        main().editorPanel->calls.clear();
+        asked.ids.clear();
         clickAt (main(), centre (766 + 80 * j));
-        EXPECT_EQ (main().editorPanel->calls.joinIntoString ("; "), "scrollToSection " + juce::String (sections[j]));
+        EXPECT_EQ (asked.ids.joinIntoString ("; "), juce::String (sections[j]));
     }
+
+    main().editorPanel->removeViewListener (&asked);
 }
 
 TEST_F (AppBarTest, ModelMenuWithoutItsButtonShowsAtTheMouse)

@@ -2,6 +2,7 @@
 // which sections a scroll hides, the magnified section over its shades, the
 // size and zoom it keeps in the settings, which section a model change
 // reaches, and what the page draws around its sections.
+#include "support/SectionRefreshLog.h"
 #include "SectionTestBed.h"
 
 #include "ui/panels/EditorPanel.h"
@@ -363,19 +364,12 @@ TEST_F (EditorPanelTest, AModelChangeReachesTheOneSectionThatHoldsTheParameter)
 {
     makePage();
 
-    auto takeCalls = [this]
-    {
-        juce::StringArray seen;
-        for (int id = 1; id <= 27; ++id)
-        {
-            for (auto& c : section (id).calls)
-                seen.add (juce::String (id) + ": " + c);
-            section (id).calls.clear();
-        }
-        return seen;
-    };
+    test::SectionRefreshLog refreshes;
 
-    takeCalls();
+    for (int id = 1; id <= 27; ++id)
+        refreshes.watch (section (id), juce::String (id));
+
+    auto takeCalls = [&refreshes] { return refreshes.take(); };
     ASSERT_EQ (table().section[58], 2);
     page->refreshParameter (58);
     EXPECT_EQ (takeCalls(), juce::StringArray ("2: refreshParameter 58"));

@@ -1,6 +1,7 @@
 // What the window does with each kind of model event, the "nothing" rows
 // included, and how events posted on other threads reach it.
 #include "support/EditorTestBed.h"
+#include "support/SectionRefreshLog.h"
 
 #include "librarian/BankComp.h"
 #include "librarian/Lib_Manager_Win.h"
@@ -17,29 +18,6 @@ using namespace karvex;
 
 namespace
 {
-/** Every refresh the sections were asked for since the last call, one line
-    each, prefixed by the section; the logs are emptied. The bar's, the
-    keyboard's and the manager's part show in their state (stateOf) and,
-    for repaints, on the live window (the on-screen tests). */
-juce::StringArray takeObserved (MainComp& main)
-{
-    juce::StringArray seen;
-
-    auto take = [&seen] (const juce::String& who, juce::StringArray& calls)
-    {
-        for (auto& c : calls)
-            seen.add (who + ": " + c);
-        calls.clear();
-    };
-
-    take ("bar section", main.appBar->sectionPanel.calls);
-
-    for (int s = EditorPanel::firstSection; s <= EditorPanel::lastSection; ++s)
-        take ("section " + juce::String (s), main.editorPanel->getSection (s)->calls);
-
-    return seen;
-}
-
 /** A short account of the state the events may change. */
 juce::String stateOf (MainComp& main)
 {
@@ -62,8 +40,19 @@ protected:
         bed.synth.setFaults ({ true });   // no identity reply arriving in the middle of a row
         bed.openEditor();
         bed.drain();
-        takeObserved (bed.main());
+
+        // Every refresh the sections are asked for, prefixed by the section.
+        // The bar's, the keyboard's and the manager's part show in their
+        // state (stateOf) and, for repaints, on the live window (the
+        // on-screen tests).
+        refreshes.watch (bed.main().appBar->sectionPanel, "bar section");
+
+        for (int s = EditorPanel::firstSection; s <= EditorPanel::lastSection; ++s)
+            refreshes.watch (*bed.main().editorPanel->getSection (s), "section " + juce::String (s));
     }
+
+    /** The refreshes since the last look. */
+    juce::StringArray takeObserved()   { return refreshes.take(); }
 
     /** Posts the codes, drains, and returns what the window did. */
     juce::StringArray handle (std::initializer_list<EventCode::Code> codes)
@@ -72,10 +61,11 @@ protected:
             bed.model().postEvent (c);
 
         bed.drain();
-        return takeObserved (bed.main());
+        return takeObserved();
     }
 
     EditorTestBed bed;
+    test::SectionRefreshLog refreshes;
 };
 
 juce::StringArray lines (std::initializer_list<const char*> l)
@@ -266,7 +256,7 @@ TEST_F (MainCompEventsTest, BurstFromAnotherThreadIsHandledInOneDrainInOrder)
     for (int id : { 58, 59, 60 })
         ASSERT_EQ (bed.model().parameterTable.section[(size_t) id], 2) << "one log shows the order";
 
-    EXPECT_EQ (takeObserved (bed.main()).joinIntoString ("; "),
+    EXPECT_EQ (takeObserved().joinIntoString ("; "),
                "section 2: refreshParameter 60; section 2: refreshParameter 58; section 2: refreshParameter 59");
     EXPECT_FALSE (bed.main().isUpdatePending());
 }

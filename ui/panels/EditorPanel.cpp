@@ -98,10 +98,7 @@ void EditorPanel::scrollTo (int offset)
 
 void EditorPanel::scrollToSection (int id)
 {
-    if (calls.size() >= maxCalls)
-        calls.removeRange (0, calls.size() - maxCalls + 1);
-
-    calls.add ("scrollToSection " + juce::String (id));
+    viewListeners.call ([id] (ViewListener& l) { l.sectionViewAsked (id); });
 
     if (id >= firstSection && id <= lastSection)
         scrollTo (sectionX (id));

@@ -109,12 +109,19 @@ public:
     /** The section shown magnified; 0 when none was. */
     int magnifiedSection = 0;
 
-    /** A line per view the window asked for ("scrollToSection 25"), the
-        latest maxCalls, for the window's tests. */
-    juce::StringArray calls;
-    static constexpr int maxCalls = 64;
+    /** Told of each section the window asks to bring into view
+        (scrollToSection), whether or not the view moves. Message thread. */
+    struct ViewListener
+    {
+        virtual ~ViewListener() = default;
+        virtual void sectionViewAsked (int sectionId) = 0;
+    };
+
+    void addViewListener (ViewListener* l)      { viewListeners.add (l); }
+    void removeViewListener (ViewListener* l)   { viewListeners.remove (l); }
 
 private:
+    juce::ListenerList<ViewListener> viewListeners;
     std::array<GroupClass*, numSections> sections {};   // by section id, owned as children
 
     // Where the panel lay when its sections last drew: their backgrounds are

@@ -217,7 +217,7 @@ void GroupClass::hideOffscreen()
 //==============================================================================
 void GroupClass::refreshParameter (int id)
 {
-    noteCall ("refreshParameter " + juce::String (id));
+    tellRefreshAsked (id);
 
     const int index = controlIndexOf (id);
 
@@ -269,7 +269,7 @@ void GroupClass::parameterChanged (int id)
 
 void GroupClass::refreshAllControls()
 {
-    noteCall ("refreshAllControls");
+    tellRefreshAsked (allControls);
 
     // The envelope display takes the four envelope values and the zone strip
     // the split key here.
@@ -308,13 +308,9 @@ void GroupClass::repaintWithControls()
     repaintAllControls();
 }
 
-void GroupClass::noteCall (const juce::String& line)
+void GroupClass::tellRefreshAsked (int parameterId)
 {
-    // Only the latest: a session of edits never grows it without bound.
-    if (calls.size() >= maxCalls)
-        calls.removeRange (0, calls.size() - maxCalls + 1);
-
-    calls.add (line);
+    refreshListeners.call ([this, parameterId] (RefreshListener& l) { l.refreshAsked (*this, parameterId); });
 }
 
 juce::Point<int> GroupClass::ownerPosition() const

@@ -114,17 +114,26 @@ public:
         whose own look changed, and the section's cached picture stays. */
     SectionLook drawnLook;
 
-    /** A line per refresh asked of the section (the latest maxCalls), for
-        the window's tests. */
-    juce::StringArray calls;
-    static constexpr int maxCalls = 64;
+    /** Told of each refresh asked of a section: one parameter's controls
+        (its id), or all of them (allControls). Message thread. */
+    struct RefreshListener
+    {
+        virtual ~RefreshListener() = default;
+        virtual void refreshAsked (GroupClass& section, int parameterId) = 0;
+    };
+
+    static constexpr int allControls = -1;
+
+    void addRefreshListener (RefreshListener* l)      { refreshListeners.add (l); }
+    void removeRefreshListener (RefreshListener* l)   { refreshListeners.remove (l); }
 
 private:
     void paintBackground (juce::Graphics& g);
     void paintContent (juce::Graphics& g);
     void drawBracket (juce::Graphics& g, const juce::String& caption, float x, float w, float leftTick, float rightX, float rightTick);
     int controlIndexOf (int id) const noexcept;
-    void noteCall (const juce::String& line);
+    juce::ListenerList<RefreshListener> refreshListeners;
+    void tellRefreshAsked (int parameterId);
     juce::Point<int> ownerPosition() const;
     bool isEgSection() const noexcept;
 
