@@ -6,6 +6,7 @@
 #include "LibraryTestSupport.h"
 #include "support/EditorTestBed.h"
 #include "support/HeardSoFar.h"
+#include "support/HostWindow.h"
 #include "support/MessageLoop.h"
 #include "support/MidiTestBed.h"
 
@@ -64,13 +65,7 @@ public:
 
         bed.openEditor();
         bed.main().closeAboutPanel();
-        window = std::make_unique<juce::DocumentWindow> ("Karvex", juce::Colours::black, 0);
-        window->setUsingNativeTitleBar (false);
-        window->setTitleBarHeight (0);
-        window->setContentNonOwned (&bed.getEditor(), true);
-        window->setTopLeftPosition (20, 20);
-        window->setVisible (true);
-        window->toFront (true);
+        window = showInHostWindow (bed.getEditor(), { 20, 20 }, true);
         bed.drain();
         // The window system has given the window the focus too: no late
         // focus change of its showing comes in the middle of a row.

@@ -4,6 +4,7 @@
 #include "WidgetTestSupport.h"
 #include "support/EditorTestBed.h"
 #include "support/HeardSoFar.h"
+#include "support/HostWindow.h"
 #include "support/MessageLoop.h"
 #include "support/MidiTestBed.h"
 #include "ui/keyboard/ComputerKeys.h"
@@ -42,13 +43,7 @@ protected:
         ASSERT_TRUE (m.isOutputOpen());
 
         bed.openEditor();
-        window = std::make_unique<juce::DocumentWindow> ("Karvex", juce::Colours::black, 0);
-        window->setUsingNativeTitleBar (false);
-        window->setTitleBarHeight (0);
-        window->setContentNonOwned (&bed.getEditor(), true);
-        window->setTopLeftPosition (20, 20);
-        window->setVisible (true);
-        window->toFront (true);
+        window = showInHostWindow (bed.getEditor(), { 20, 20 }, true);
         bed.drain();
         listen();
     }

@@ -4,6 +4,7 @@
 // cannot tell a repaint that never happened; the peer's own repaint can.
 #include "WidgetTestSupport.h"
 #include "support/EditorTestBed.h"
+#include "support/HostWindow.h"
 #include "support/MessageLoop.h"
 #include "support/ScriptedFileDialogs.h"
 #include "support/TempFolderTest.h"
@@ -114,13 +115,7 @@ struct OnScreenWindow
 {
     explicit OnScreenWindow (juce::Component& content)
     {
-        window = std::make_unique<juce::DocumentWindow> ("Karvex", juce::Colours::black, 0);
-        window->setUsingNativeTitleBar (false);
-        window->setTitleBarHeight (0);
-        window->setContentNonOwned (&content, true);
-        window->setTopLeftPosition (10, 10);
-        window->setVisible (true);
-        window->toFront (false);
+        window = showInHostWindow (content, { 10, 10 }, false);
         attachProbe (content);
     }
 

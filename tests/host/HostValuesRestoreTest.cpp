@@ -253,6 +253,25 @@ protected:
         return p;
     }
 
+    /** A second instance as a host reopens a session: the state the
+        original saves now restored into it, and its writes in. Null when it
+        did not open. */
+    HostValuesPlugin reopenedFrom (juce::AudioPluginInstance& original)
+    {
+        juce::MemoryBlock saved;
+        original.getStateInformation (saved);
+
+        auto reopened = open();
+
+        if (reopened != nullptr)
+        {
+            reopened->setStateInformation (saved.getData(), (int) saved.getSize());
+            letWritesArrive (*reopened);
+        }
+
+        return reopened;
+    }
+
     Host host { GetParam() };
 };
 } // namespace
@@ -344,13 +363,8 @@ TEST_P (HostValuesRestore, VolumeAndPanComeBack)
     original->getParameters()[2]->setValue (0.75f);
     letWritesArrive (*original);
 
-    juce::MemoryBlock saved;
-    original->getStateInformation (saved);
-
-    auto reopened = open();
+    auto reopened = reopenedFrom (*original);
     ASSERT_NE (reopened, nullptr);
-    reopened->setStateInformation (saved.getData(), (int) saved.getSize());
-    letWritesArrive (*reopened);
 
     for (int index : { 1, 2 })
     {
@@ -412,13 +426,8 @@ TEST_P (HostValuesRestore, StepValuesAHostWritesReadBackAfterReopeningAsTheHostR
 
     EXPECT_NEAR (readBeforeSaving[1], 0.25f, 0.5f / 127.0f) << "VOLUME";
 
-    juce::MemoryBlock saved;
-    original->getStateInformation (saved);
-
-    auto reopened = open();
+    auto reopened = reopenedFrom (*original);
     ASSERT_NE (reopened, nullptr);
-    reopened->setStateInformation (saved.getData(), (int) saved.getSize());
-    letWritesArrive (*reopened);
     EXPECT_EQ (agreeSoon (*reopened), "");
 
     for (size_t i = 0; i < written.size(); ++i)

@@ -1,5 +1,6 @@
 #include "WindowHarness.h"
 
+#include "support/HostWindow.h"
 #include "support/MessageLoop.h"
 #include "ui/editor/MenuRunner.h"
 
@@ -47,12 +48,7 @@ void WindowHarness::open()
 {
     auto& editor = bed.openEditor();
 
-    window = std::make_unique<juce::DocumentWindow> ("Vespiral Karvex", juce::Colours::black, 0);
-    window->setUsingNativeTitleBar (false);
-    window->setTitleBarHeight (0);
-    window->setContentNonOwned (&editor, true);
-    window->setTopLeftPosition (40, 40);
-    window->setVisible (true);
+    window = showInHostWindow (editor, { 40, 40 }, false, "Vespiral Karvex");
     settle();
 }
 
