@@ -103,6 +103,11 @@ juce::String ZysFile::categoryName (int category) const
 //==============================================================================
 void ZysFile::rebuildVisibleRows (int mode)
 {
+    // Every change of the programs ends here: whether this library has held
+    // any tells a library emptied by the user from one that never had any.
+    if (! programs.empty())
+        heldPrograms = true;
+
     filterMode = mode;
     firstVisibleRow = 0;
     scrollPosition = 0;
@@ -497,8 +502,10 @@ juce::File ZysFile::writeDefaultLibrary() const
     if (getNumPrograms() > 0)
         return saveLibraryTo (file) ? file : juce::File();
 
-    // Cleared: the file says so, or the programs it held would come back.
-    if (! file.existsAsFile())
+    // Cleared: the file says so, or the programs it held would come back. A
+    // library that never held a program was not cleared here, and leaves the
+    // file alone: another window may have filled it meanwhile.
+    if (! heldPrograms || ! file.existsAsFile())
         return {};
 
     juce::MemoryBlock markers (libraryStartMarker, (size_t) markerSize);

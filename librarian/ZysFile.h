@@ -195,7 +195,8 @@ public:
 
     /** Writes the library to the default file as it stands, an empty library
         as the two markers alone, so that programs cleared stay cleared (no
-        file is made for an empty library where there was none). When the
+        file is made for an empty library where there was none, and one that
+        never held a program writes nothing). When the
         default file was refused, it is never written over: a library holding
         programs goes to keptLibraryFile instead (to a free name beside it,
         should that name have been taken meanwhile). Nothing is written when
@@ -268,6 +269,7 @@ public:
     /** How the default library was found by readDefaultLibrary. */
     enum class DefaultLibrary { notRead, absent, taken, refused };
     DefaultLibrary defaultLibrary = DefaultLibrary::notRead;
+    bool heldPrograms = false;                  // since it was made or read
 
     /** Where the library goes when the default file was refused: a name
         beside it that was free when it was read. */

@@ -83,10 +83,14 @@ TEST (EditorSize, ReopensAtTheSizeItWasLeftAtWhicheverWayItWasSized)
     bed.closeEditor();
 }
 
-TEST (EditorSize, ASavedSizeOfAtLeastAHundredEachWayIsTheOpeningSize)
+TEST (EditorSize, ASavedSizeOfAtLeastAHundredEachWayIsTheOpeningSizeWithinTheDisplay)
 {
+    // Sizes within the display open as saved; one left on a larger screen, or
+    // damaged bytes, open at most as large as the display and the window's
+    // own largest size allow.
     struct Saved { int w, h; bool used; };
-    const Saved saved[] = { { 1200, 884, true }, { 100, 100, true }, { 2400, 1000, true }, { 99, 800, false }, { 1200, 0, false } };
+    const Saved saved[] = { { 1200, 884, true }, { 100, 100, true }, { 300, 200, true }, { 4000, 1000, true },
+                            { 100000000, 100000000, true }, { 99, 800, false }, { 1200, 0, false } };
 
     for (const auto& s : saved)
     {
@@ -96,11 +100,20 @@ TEST (EditorSize, ASavedSizeOfAtLeastAHundredEachWayIsTheOpeningSize)
         bed.model().setSettingInt (SettingsBlock::editorHeight, s.h);
 
         auto& editor = bed.openEditor();
+        const auto display = bed.model().displayArea;
+        ASSERT_FALSE (display.isEmpty());
+        const auto* limits = editor.getConstrainer();
+        ASSERT_NE (limits, nullptr);
+
         if (s.used)
-            EXPECT_EQ (editorSizeOf (editor), juce::Rectangle<int> (s.w, s.h));
+            EXPECT_EQ (editorSizeOf (editor),
+                       juce::Rectangle<int> (juce::jmin (s.w, display.getWidth(), limits->getMaximumWidth()),
+                                             juce::jmin (s.h, display.getHeight(), limits->getMaximumHeight())));
         else
             EXPECT_EQ (editor.getHeight(), bed.main().getHeight()) << "without a saved size the window opens at its content's";
 
+        EXPECT_LE (editor.getWidth(), display.getWidth());
+        EXPECT_LE (editor.getHeight(), display.getHeight());
         bed.closeEditor();
     }
 }

@@ -239,6 +239,28 @@ TEST_F (LibraryFile, AnEmptyLibrarySavesNoFileButClearsTheDefaultOne)
     none.readDefaultLibrary();
     EXPECT_EQ (none.writeDefaultLibrary(), juce::File());
     EXPECT_FALSE (defaultFile.exists());
+
+    // Two windows: one never held a program while the other filled the
+    // file; closing the first leaves the other's programs there, whether it
+    // found no file or an empty one.
+    for (const bool emptyFileFirst : { false, true })
+    {
+        SCOPED_TRACE (emptyFileFirst ? "an empty file first" : "no file first");
+        defaultFile.deleteFile();
+        if (emptyFileFirst)
+            ASSERT_TRUE (karvex::replaceFileContents (defaultFile, marked ({})));
+
+        ZysFile idle { nullptr };
+        idle.readDefaultLibrary();
+        ZysFile busy { nullptr };
+        busy.readDefaultLibrary();
+        busy.addProgram ("Alpha", record ("Alpha", 1, 1));
+        ASSERT_EQ (busy.writeDefaultLibrary(), defaultFile);
+        const auto filled = contentOf (defaultFile);
+
+        EXPECT_EQ (idle.writeDefaultLibrary(), juce::File());
+        EXPECT_EQ (contentOf (defaultFile), filled);
+    }
 }
 
 TEST_F (LibraryFile, AFailedWriteLeavesWhatWasThere)

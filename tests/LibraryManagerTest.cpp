@@ -30,6 +30,10 @@ protected:
     {
         TempFolderTest::SetUp();
         FileMan::setDefaultDialogs ([s = script] { return s->makeDialogs(); });
+        // A silent synthesizer: no answer to the window's requests (identity,
+        // current program) changes the edit buffer in the middle of a test.
+        // A test that wants an answer sends it itself.
+        bed.synth.setFaults ({ true });
         bed.openEditor();
         bed.drain();
     }

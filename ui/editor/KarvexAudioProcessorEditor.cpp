@@ -32,15 +32,26 @@ KarvexAudioProcessorEditor::KarvexAudioProcessorEditor (KarvexAudioProcessor& p)
     sizeLimits.setSizeLimits (Geo::minWidth, Geo::minHeight, Geo::maxWidth,
                               juce::jmax (Geo::minHeight, Geo::largestContentHeight (model.maxEditorScale) + Geo::extraHeight));
 
+    // A saved size is bounded by the display the window opens on and by the
+    // largest the window can be made: a size left on a larger screen, or
+    // damaged bytes, never open a window beyond either.
+    const auto boundedBy = [] (int side, int largest, int displaySide)
+    {
+        return juce::jmin (side, largest, displaySide > 0 ? displaySide : largest);
+    };
+    const int openingWidth = sizeSaved ? boundedBy (savedWidth, Geo::maxWidth, model.displayArea.getWidth())
+                                       : model.getEditorWidth();
+
     mainContentHeight = model.getEditorHeight();
-    setBounds (getX(), getY(), sizeSaved ? savedWidth : model.getEditorWidth(), model.getEditorHeight());
+    setBounds (getX(), getY(), openingWidth, model.getEditorHeight());
 
     mainComponent->applyEditorScale (MainComp::zoomResizing, (float) mainComponent->editorPanel->getHeight());
 
     // The zoom just settled the main component's height; the window opens at
     // the size it was left at, or else at the main component's.
     mainContentHeight = mainComponent->getHeight();
-    const int openingHeight = sizeSaved ? savedHeight : mainContentHeight;
+    const int openingHeight = sizeSaved ? boundedBy (savedHeight, mainContentHeight + Geo::extraHeight, model.displayArea.getHeight())
+                                        : mainContentHeight;
     heightBelowContent = juce::jlimit (0, Geo::extraHeight, openingHeight - mainContentHeight);
     setBounds (getX(), getY(), getWidth(), openingHeight);
     resized();
