@@ -274,7 +274,7 @@ class EmptyJuceProcessor : public juce::AudioProcessor
 public:
     struct Editor : public juce::AudioProcessorEditor
     {
-        explicit Editor (juce::AudioProcessor& p) : juce::AudioProcessorEditor (p)   { setSize (400, 300); }
+        Editor (juce::AudioProcessor& p, int w, int h) : juce::AudioProcessorEditor (p)   { setSize (w, h); }
 
         void paint (juce::Graphics& g) override
         {
@@ -292,7 +292,7 @@ public:
     double getTailLengthSeconds() const override                  { return 0.0; }
     bool acceptsMidi() const override                             { return false; }
     bool producesMidi() const override                            { return false; }
-    juce::AudioProcessorEditor* createEditor() override           { return new Editor (*this); }
+    juce::AudioProcessorEditor* createEditor() override           { return new Editor (*this, editorWidth, editorHeight); }
     bool hasEditor() const override                               { return true; }
     int getNumPrograms() override                                 { return 1; }
     int getCurrentProgram() override                              { return 0; }
@@ -301,6 +301,9 @@ public:
     void changeProgramName (int, const juce::String&) override    {}
     void getStateInformation (juce::MemoryBlock&) override        {}
     void setStateInformation (const void*, int) override          {}
+
+    // JUCE's plug-in template's size; the same-size baseline takes the plug-in window's.
+    int editorWidth = 400, editorHeight = 300;
 };
 
 /** Opens an editor on the display and returns when its first paint is on the window. */
@@ -336,6 +339,30 @@ static void BM_Window_FirstOpening_PluginEditor (benchmark::State& state)
 }
 BENCHMARK (BM_Window_FirstOpening_PluginEditor)->Iterations (1)->Unit (benchmark::kMillisecond)->UseRealTime();
 
+// The empty editor at the size the plug-in window opens at, first in its
+// process too: run it alone,
+//   karvex_bench --benchmark_filter=OpeningFirstAtPluginSize
+static void BM_Window_OpeningFirstAtPluginSize_EmptyJuceEditor (benchmark::State& state)
+{
+    KARVEX_WINDOW_BENCH_NEEDS_DISPLAY (state)
+    EmptyJuceProcessor p;
+    {
+        // The window's width and the height its panel settles at, read
+        // without making a window.
+        karvex::KarvexAudioProcessor plugin;
+        namespace Geo = karvex::EditorGeometry;
+        p.editorWidth = plugin.model.getEditorWidth();
+        p.editorHeight = Geo::contentHeight (Geo::openingPanelHeight (plugin.model.getSettingInt (karvex::SettingsBlock::editPageHeight)), false);
+    }
+
+    for (auto _ : state)
+        windowBenchOpenAndShow ([&p] { return p.createEditor(); });
+
+    state.counters["width"] = p.editorWidth;
+    state.counters["height"] = p.editorHeight;
+}
+BENCHMARK (BM_Window_OpeningFirstAtPluginSize_EmptyJuceEditor)->Iterations (1)->Unit (benchmark::kMillisecond)->UseRealTime();
+
 static void BM_Window_LaterOpening_EmptyJuceEditor (benchmark::State& state)
 {
     KARVEX_WINDOW_BENCH_NEEDS_DISPLAY (state)
@@ -346,6 +373,30 @@ static void BM_Window_LaterOpening_EmptyJuceEditor (benchmark::State& state)
         windowBenchOpenAndShow ([&p] { return p.createEditor(); });
 }
 BENCHMARK (BM_Window_LaterOpening_EmptyJuceEditor)->Unit (benchmark::kMillisecond)->UseRealTime();
+
+// The empty editor at the plug-in window's size: what JUCE's own window
+// costs at that size (its window image is cleared and put on the display).
+static void BM_Window_LaterOpening_EmptyJuceEditorOfThePluginsSize (benchmark::State& state)
+{
+    KARVEX_WINDOW_BENCH_NEEDS_DISPLAY (state)
+    EmptyJuceProcessor p;
+    {
+        karvex::KarvexAudioProcessor plugin;
+        std::unique_ptr<juce::AudioProcessorEditor> editor (plugin.createEditor());
+        p.editorWidth = editor->getWidth();
+        p.editorHeight = editor->getHeight();
+        editor.reset();
+        plugin.model.takeEvents();
+    }
+    windowBenchOpenAndShow ([&p] { return p.createEditor(); });
+
+    for (auto _ : state)
+        windowBenchOpenAndShow ([&p] { return p.createEditor(); });
+
+    state.counters["width"] = p.editorWidth;
+    state.counters["height"] = p.editorHeight;
+}
+BENCHMARK (BM_Window_LaterOpening_EmptyJuceEditorOfThePluginsSize)->Unit (benchmark::kMillisecond)->UseRealTime();
 
 static void BM_Window_LaterOpening_PluginEditor (benchmark::State& state)
 {
