@@ -47,6 +47,10 @@ MainComp::MainComp (KarvexAudioProcessor& owner)
 
 MainComp::~MainComp()
 {
+    // Hidden first: each child removed asks whether it is showing, and while
+    // the window is, that question goes up to the window system (is the
+    // window minimised?), once per control of the panels.
+    setVisible (false);
     deleteChildren();
     cancelPendingUpdate();
     stopTimer();

@@ -84,7 +84,7 @@ void VelIndClass::mouseDrag (const juce::MouseEvent& e)
 
 //==============================================================================
 WheelCnt::WheelCnt (MidiCntrState* model, int startValue, bool pitch)
-    : state (model), wheelImage (SkinPictures::load (SkinPicture::wheelStrip))
+    : state (model)
 {
     // The start value is set before the wheel knows its kind: nothing is sent.
     setValue (startValue, false);
@@ -120,6 +120,11 @@ void WheelCnt::setValue (int v, bool fromUser)
 
 void WheelCnt::paint (juce::Graphics& g)
 {
+    // The keyboard starts hidden in most windows: its 1888-pixel strip is
+    // decoded when a wheel is first drawn, not with every window.
+    if (wheelImage.isNull())
+        wheelImage = SkinPictures::load (SkinPicture::wheelStrip);
+
     if (wheelImage.isValid())
         g.drawImage (wheelImage, 0, 0, (int) (31 * scale), (int) (112 * scale), frame * 54, 0, 55, 200);
 }

@@ -65,7 +65,7 @@ public:
     float minimum = 0.0f, maximum = 127.0f;
     bool isPitch = false;
     float baseX = 0.0f, baseY = 45.0f, baseWidth = 31.0f, baseHeight = 112.0f;
-    juce::Image wheelImage;
+    juce::Image wheelImage;   // loaded at the first paint
     int mouseDownY = 0, mouseDownValue = 0;
     bool lastFromUser = false;
 };
