@@ -36,8 +36,9 @@ public:
     /** The resampled piece as kept in the store (made when missing). */
     static juce::Image piece (const juce::Image& image, int sx, int sy, int sw, int sh, int dw, int dh);
 
-    /** Drops every kept piece (the editor's last window closed, or the store
-        grew past its bound at a new zoom). */
+    /** Drops every kept piece. The store does so itself when a new piece
+        would take it past its bound (24 MB, as at a new zoom); otherwise its
+        pieces stay for the process, like the skin pictures they come from. */
     static void clear();
 
     /** How many pieces the store holds and how many bytes their pixels take. */
