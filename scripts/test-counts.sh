@@ -24,3 +24,21 @@ failed_tests() {
        f && /^[[:space:]]+[0-9]+ - / { sub(/^[[:space:]]+/, ""); print; next }
        { f = 0 }' "$@" 2>/dev/null || true
 }
+
+# end_stray_test_processes BUILD_DIR: ends what is left of the suite's test
+# programs once ctest has finished. JUCE forks a child to ask gsettings for
+# the desktop theme when a window system has no theme setting (a bare Xvfb);
+# under ThreadSanitizer that child can hang in the sanitizer's allocator
+# before it runs gsettings, spinning on a lock another thread held at the
+# fork, and it outlives its test: it would take a core from every stage
+# after. Nothing of the suite runs any more when this is called.
+end_stray_test_processes() {
+  local tests
+  tests="$(cd "$1" && pwd)/tests/karvex_"
+  # SIGKILL: the sanitizer holds back other signals while a thread is
+  # inside it, and this one never leaves.
+  if pkill -KILL -f -- "^$tests" 2>/dev/null; then
+    echo "=== ended test processes left running after the suite in $1"
+  fi
+  return 0
+}

@@ -98,6 +98,7 @@ run_tests() {
   set +e
   "${NO_ASLR[@]}" ctest --test-dir "$dir" --output-on-failure --no-tests=error -j "$JOBS" --timeout 900 "$@" 2>&1 | tee "$log"
   rc=${PIPESTATUS[0]}
+  end_stray_test_processes "$dir"
   set -e
   local passed failed skipped total note=""
   read -r passed failed skipped total < <(ctest_counts "$log"; echo "0 0 0 0")

@@ -40,6 +40,7 @@ start=$(date +%s)
 set +e
 ctest --test-dir "$BUILD_DIR" --output-on-failure --no-tests=error -j "$JOBS" --timeout 300 2>&1 | tee "$LOG"
 status=${PIPESTATUS[0]}
+end_stray_test_processes "$BUILD_DIR"
 set -e
 echo "=== plain: tests ran in $(( $(date +%s) - start )) s"
 
