@@ -13,7 +13,8 @@ stop_xvfb() {
   XVFB_PIDS=()
 }
 
-# start_xvfb FIRST LAST: prints the display started (":N"), or nothing.
+# start_xvfb FIRST LAST: starts one on a free number and sets STARTED_DISPLAY
+# to it (":N"); leaves STARTED_DISPLAY as it was when none could start.
 start_xvfb() {
   local first=$1 last=$2 n pid
   command -v Xvfb >/dev/null || return 0

@@ -25,6 +25,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace karvex;
 
 namespace
@@ -144,13 +146,18 @@ public:
     }
 
     /** A key press and its release, into the window's peer as the window system
-        delivers them; the message loop then runs what they posted. */
-    void type (juce::Component& into, const juce::KeyPress& key)
+        delivers them; the message loop then runs what they posted. whileDown
+        looks at the window between the press and the release. */
+    void type (juce::Component& into, const juce::KeyPress& key, const std::function<void()>& whileDown = {})
     {
         auto* peer = into.getPeer();
         ASSERT_NE (peer, nullptr);
         ASSERT_TRUE (turnTo (into)) << "the window never had the focus";
         peer->handleKeyPress (key);
+
+        if (whileDown)
+            whileDown();
+
         peer->handleKeyUpOrDown (false);
         dispatchPendingMessages();
     }
@@ -160,19 +167,19 @@ public:
         since (on a bare display, to a window of the tests that share it), the
         window takes it back by JUCE's own grab, and the focus event restores
         the component that had the keys. False only when it never came. */
-    bool turnTo (juce::Component& window)
+    bool turnTo (juce::Component& top)
     {
-        return runMessageLoopUntil ([&window]
+        return runMessageLoopUntil ([&top]
         {
-            holdFocus (window);
-            auto* peer = window.getPeer();
-            return peer != nullptr && peer->isFocused() && window.hasKeyboardFocus (true);
+            holdFocus (top);
+            auto* peer = top.getPeer();
+            return peer != nullptr && peer->isFocused() && top.hasKeyboardFocus (true);
         });
     }
 
-    static void holdFocus (juce::Component& window)
+    static void holdFocus (juce::Component& top)
     {
-        if (auto* peer = window.getPeer(); peer != nullptr && window.isShowing() && ! peer->isFocused())
+        if (auto* peer = top.getPeer(); peer != nullptr && top.isShowing() && ! peer->isFocused())
             peer->grabFocus();
     }
 
@@ -687,13 +694,8 @@ TEST (KeyRoutingWindowTest, ComputerKeysNeverPlayAtVelocityZero)
         // The strip shows its text for a moment only: look while the key is
         // down, before the message loop runs (a slow machine may spend that
         // moment there).
-        auto* peer = b.window->getPeer();
-        ASSERT_NE (peer, nullptr);
-        ASSERT_TRUE (b.turnTo (*b.window)) << "the window never had the focus";
-        peer->handleKeyPress (row.key);
-        const auto shown = b.mainStrip().text;
-        peer->handleKeyUpOrDown (false);
-        dispatchPendingMessages();
+        juce::String shown;
+        b.type (*b.window, row.key, [&b, &shown] { shown = b.mainStrip().text; });
         EXPECT_EQ (notesOf (b.listen()).joinIntoString (" | "), row.heard);
         EXPECT_EQ (b.model().getSettingByte (SettingsBlock::keyboardVelocityByte), row.after);
 

@@ -22,6 +22,14 @@ namespace
 
         return false;
     }
+
+    /** A grab moves the window system's focus too: never take it from another
+        of our windows in front (the strip may have been shown again behind it). */
+    void keyPlayGrabUnlessAnotherWindowHasFocus (juce::Component& strip)
+    {
+        if (! keyPlayOtherWindowHasFocus (strip.getPeer()))
+            strip.grabKeyboardFocus();
+    }
 }
 
 KeyPlayClass::KeyPlayClass (MidiCntrState* model, int id)
@@ -178,9 +186,7 @@ void KeyPlayClass::takeFocusSoon()
     }
 
     focusKeeper.quickTries = quickFocusTries;
-
-    if (! keyPlayOtherWindowHasFocus (getPeer()))
-        grabKeyboardFocus();
+    keyPlayGrabUnlessAnotherWindowHasFocus (*this);
 
     focusKeeper.startTimer (quickFocusMs);
 }
@@ -199,13 +205,9 @@ void KeyPlayClass::keepFocus()
     }
     else if (focusKeeper.quickTries > 0)
     {
-        // The window may not be able to take the focus yet. A grab moves the
-        // window system's focus too: never take it from another of our
-        // windows in front (the strip may have been shown again behind it).
+        // The window may not be able to take the focus yet.
         --focusKeeper.quickTries;
-
-        if (! keyPlayOtherWindowHasFocus (getPeer()))
-            grabKeyboardFocus();
+        keyPlayGrabUnlessAnotherWindowHasFocus (*this);
     }
     else
     {
