@@ -25,6 +25,16 @@ failed_tests() {
        { f = 0 }' "$@" 2>/dev/null || true
 }
 
+# failure_reasons LOG...   what the failed tests said of why, for a log's
+# tail: each test's failure lines (the check, its values and its trace) and
+# every sanitizer's summary line, at most 40 lines in all.
+failure_reasons() {
+  awk '/: Failure$/ { n = 8 }
+       /^SUMMARY: [A-Za-z]+Sanitizer/ || /^ThreadSanitizer: reported/ { print; next }
+       n > 0 { print; n--; if (/^Google Test trace:/) n += 2 }' "$@" 2>/dev/null |
+    grep -v '^[[:space:]]*$' | head -n 40 || true
+}
+
 # end_stray_test_processes BUILD_DIR: ends what is left of the suite's test
 # programs once ctest has finished. JUCE forks a child to ask gsettings for
 # the desktop theme when a window system has no theme setting (a bare Xvfb);

@@ -82,6 +82,9 @@ first_of() {
   failed_tests "$LOG" | first_of "failed: "
   [ -f "$BUILD_DIR/sanitizers.log" ] && [ "${KARVEX_SANITIZERS:-1}" != 0 ] &&
     failed_tests "$BUILD_DIR/sanitizers.log" | first_of "failed under a sanitizer: "
+  logs=("$LOG")
+  [ -f "$BUILD_DIR/sanitizers.log" ] && [ "${KARVEX_SANITIZERS:-1}" != 0 ] && logs+=("$BUILD_DIR/sanitizers.log")
+  failure_reasons "${logs[@]}" | sed 's/^/  why: /'
   while read -r suite sp sf ss rest; do
     echo "$suite: $sp passed, $sf failed, $ss skipped${rest:+ ($rest)}"
   done < "$COUNTS"

@@ -398,8 +398,10 @@ TEST_F (OnScreenRepaint, EveryChangeIsRepaintedWhereItShows)
                       [&] (auto& p) { p.watch ("grid", grid); },
                       [&] { bed.synth.toPlugin->send (juce::MidiMessage::controllerEvent (1, 32, 0));
                             bed.synth.toPlugin->send (juce::MidiMessage::programChange (1, 52));
-                            ASSERT_TRUE (waitForValue (ParameterTable::idProgramNumber, 51)); },
-                      [&] { return highlightIsOn (51); } });
+                            // The input thread stores the number before it decodes the program and
+                            // tells the window: waiting for the number alone would look too early.
+                            ASSERT_TRUE (runMessageLoopUntil ([&] { bed.drain(); return highlightIsOn (51); })); },
+                      [&] { return valueOf (ParameterTable::idProgramNumber) == 51 && highlightIsOn (51); } });
     rows.push_back ({ "WRITE", "bank view highlight", [&] { openBankViewOn (1); },
                       [&] (auto&) {},
                       [&] { main().toggleWriteDialog();
