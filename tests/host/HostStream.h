@@ -23,7 +23,7 @@ public:
     HostStream() : reportsSize (true) {}
 
     /** What was written into the stream. */
-    juce::MemoryBlock written() const   { return juce::MemoryBlock (output.getData(), output.getSize()); }
+    juce::MemoryBlock written() const   { return juce::MemoryBlock (output.getData(), outputSize); }
 
     Steinberg::tresult PLUGIN_API queryInterface (const Steinberg::TUID iid, void** object) override
     {
@@ -64,11 +64,14 @@ public:
         if (source != nullptr || numBytes < 0)
             return Steinberg::kResultFalse;
 
+        // Grown by half again at a time, as a host's own stream grows: a
+        // state comes in many small writes.
         const auto end = (size_t) position + (size_t) numBytes;
         if (end > output.getSize())
-            output.setSize (end, true);
+            output.setSize (juce::jmax (end, output.getSize() + output.getSize() / 2), true);
 
         output.copyFrom (buffer, (size_t) position, (size_t) numBytes);
+        outputSize = juce::jmax (outputSize, end);
         position += numBytes;
 
         if (numBytesWritten != nullptr)
@@ -118,12 +121,13 @@ private:
         return Steinberg::kResultOk;
     }
 
-    size_t size() const        { return source != nullptr ? sourceSize : output.getSize(); }
+    size_t size() const        { return source != nullptr ? sourceSize : outputSize; }
     const char* data() const   { return source != nullptr ? source : static_cast<const char*> (output.getData()); }
 
     const char* source = nullptr;
     size_t sourceSize = 0;
     juce::MemoryBlock output;
+    size_t outputSize = 0;
     bool reportsSize;
     Steinberg::int64 position = 0;
     Steinberg::uint32 references = 1;
