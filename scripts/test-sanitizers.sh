@@ -17,12 +17,6 @@
 # nothing, a build that failed).
 #
 #   ./scripts/test-sanitizers.sh [asan] [tsan]     (default: both)
-#   ./scripts/test-sanitizers.sh --build-ahead [asan] [tsan]
-#         builds the folders one after the other and runs nothing; each
-#         folder's build-ahead.status then holds the build's exit status.
-#         scripts/test.sh starts it beside the plain suite on a machine with
-#         cores to spare, and tells this script's suite run to wait for it
-#         (KARVEX_BUILD_AHEAD_PID) before it builds a folder itself.
 #
 #   KARVEX_ASAN_BUILD_DIR  (default build-asan)
 #   KARVEX_TSAN_BUILD_DIR  (default build-tsan)
@@ -35,8 +29,6 @@ ROOT=$(pwd)
 . scripts/test-counts.sh
 COUNTS_FILE=${KARVEX_COUNTS_FILE:-/dev/null}
 
-BUILD_AHEAD=0
-if [ "${1:-}" = --build-ahead ]; then BUILD_AHEAD=1; shift; fi
 configs=("$@")
 [ ${#configs[@]} -eq 0 ] && configs=(asan tsan)
 
@@ -71,39 +63,6 @@ configure() {
 # compiling JUCE again; alone, without a Release build, it compiles its own.
 PLAIN_JUCE="$ROOT/${KARVEX_BUILD_DIR:-build}/libkarvex_juce.a"
 [ -f "$PLAIN_JUCE" ] || PLAIN_JUCE=""
-
-# build_config CONFIG: configures and builds the test programs of a folder.
-dir_of() { if [ "$1" = asan ]; then echo "$ASAN_DIR"; else echo "$TSAN_DIR"; fi; }
-build_config() {
-  case "$1" in
-    asan) configure "$ASAN_DIR" "-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer" \
-                    "-fsanitize=address,undefined" OFF "$PLAIN_JUCE" ;;
-    tsan) configure "$TSAN_DIR" "-fsanitize=thread" "-fsanitize=thread" ON ;;
-    *)    echo "unknown configuration: $1 (asan or tsan)" >&2; return 2 ;;
-  esac &&
-    cmake --build "$(dir_of "$1")" --target karvex_tests karvex_focus_tests karvex_host_tests
-}
-
-if [ $BUILD_AHEAD -eq 1 ]; then
-  for config in "${configs[@]}"; do mkdir -p "$(dir_of "$config")"; rm -f "$(dir_of "$config")/build-ahead.status"; done
-  for config in "${configs[@]}"; do
-    start=$(date +%s)
-    rc=0
-    build_config "$config" || rc=$?
-    echo "$rc" > "$(dir_of "$config")/build-ahead.status"
-    echo "=== $config: built ahead in $(( $(date +%s) - start )) s (status $rc)"
-  done
-  exit 0
-fi
-
-# wait_for_build_ahead CONFIG: while the build started ahead still works on
-# the folder, a second build there would race it.
-wait_for_build_ahead() {
-  local pid=${KARVEX_BUILD_AHEAD_PID:-} status_file
-  status_file="$(dir_of "$1")/build-ahead.status"
-  [ -n "$pid" ] || return 0
-  while [ ! -f "$status_file" ] && kill -0 "$pid" 2>/dev/null; do sleep 2; done
-}
 
 # Rendering and window tests want a display: start a virtual one of our own
 # when there is none (and stop it afterwards), and one more for the tests that
@@ -171,8 +130,9 @@ for config in "${configs[@]}"; do
   case "$config" in
     asan)
       echo "=== AddressSanitizer + UndefinedBehaviorSanitizer ($ASAN_DIR)"
-      wait_for_build_ahead asan
-      if build_config asan; then
+      if configure "$ASAN_DIR" "-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer" \
+                   "-fsanitize=address,undefined" OFF "$PLAIN_JUCE" &&
+         cmake --build "$ASAN_DIR" --target karvex_tests karvex_focus_tests karvex_host_tests; then
         echo "=== asan: built in $(( $(date +%s) - start )) s"
         ASAN_OPTIONS="halt_on_error=1:abort_on_error=0:detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1" \
         LSAN_OPTIONS="suppressions=$SANITIZER_DIR/lsan.supp:print_suppressions=0" \
@@ -184,8 +144,8 @@ for config in "${configs[@]}"; do
       ;;
     tsan)
       echo "=== ThreadSanitizer ($TSAN_DIR): tests matching \"$TSAN_TESTS\""
-      wait_for_build_ahead tsan
-      if build_config tsan; then
+      if configure "$TSAN_DIR" "-fsanitize=thread" "-fsanitize=thread" ON &&
+         cmake --build "$TSAN_DIR" --target karvex_tests karvex_focus_tests karvex_host_tests; then
         echo "=== tsan: built in $(( $(date +%s) - start )) s"
         TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$SANITIZER_DIR/tsan.supp:print_suppressions=0" \
           run_tests tsan "$TSAN_DIR" -R "$TSAN_TESTS"

@@ -29,18 +29,6 @@ echo "=== plain: built in $(( $(date +%s) - start )) s"
 JOBS=$(nproc)
 LOG="$BUILD_DIR/ctest.log"
 
-# With cores to spare (six or more), the sanitizer builds start now and run
-# beside the plain suite (and the TSan build beside the ASan suite), at a
-# lower priority than the tests: the suites spend much of their time waiting
-# on timers, MIDI and windows. With fewer, each folder is built just before
-# its suite.
-ahead_pid=""
-if [ "${KARVEX_SANITIZERS:-1}" != 0 ] && [ "$JOBS" -ge 6 ]; then
-  nice -n 5 ./scripts/test-sanitizers.sh --build-ahead > "$BUILD_DIR/sanitizer-builds.log" 2>&1 &
-  ahead_pid=$!
-  echo "=== sanitizer builds started beside the plain suite ($BUILD_DIR/sanitizer-builds.log)"
-fi
-
 # Rendering and window tests want a display: start a virtual one of our own
 # when there is none (and stop it afterwards), and one more for the tests that
 # follow the keyboard focus.
@@ -67,12 +55,8 @@ fi
 # The suite once more in the sanitizer builds.
 if [ "${KARVEX_SANITIZERS:-1}" != 0 ]; then
   set +e
-  KARVEX_COUNTS_FILE="$COUNTS" KARVEX_BUILD_AHEAD_PID="$ahead_pid" ./scripts/test-sanitizers.sh 2>&1 | tee "$BUILD_DIR/sanitizers.log"
+  KARVEX_COUNTS_FILE="$COUNTS" ./scripts/test-sanitizers.sh 2>&1 | tee "$BUILD_DIR/sanitizers.log"
   sanitizer_status=${PIPESTATUS[0]}
-  if [ -n "$ahead_pid" ]; then
-    wait "$ahead_pid" || true
-    grep '^=== ' "$BUILD_DIR/sanitizer-builds.log" || true
-  fi
   set -e
   if [ "$sanitizer_status" -ne 0 ]; then status=$sanitizer_status; fi
 elif [ "${CI:-}" = true ]; then
