@@ -190,8 +190,12 @@ TEST_F (SectionRepaintScopeTest, AnOscillatorTypeThatChangesWhatShowsRedrawsTheW
     ASSERT_TRUE (flush());
 
     for (auto* c : s.controls)
+    {
         if (table().visible[(size_t) c->parameterId].get() != 0)
+        {
             EXPECT_GT (c->paintCount, 0) << "control " << c->parameterId;
+        }
+    }
 
     const auto [kept, redrawn] = keptAndRedrawn (s);
     EXPECT_EQ (repaintScopeDifferences (kept, redrawn), 0);
