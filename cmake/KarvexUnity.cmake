@@ -49,6 +49,7 @@ set(KARVEX_UNITY_SOLO
   tests/host/HostStateStreamTest.cpp
   tests/host/HostStressTest.cpp
   tests/host/PluginHostTest.cpp
+  tests/support/WindowPixels.cpp
   tools/windowshots/ScenesManager.cpp
   tools/windowshots/ScenesMenus.cpp
   tools/windowshots/ScenesSections.cpp

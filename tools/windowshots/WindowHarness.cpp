@@ -3,6 +3,7 @@
 #include "support/HostWindow.h"
 #include "support/MessageLoop.h"
 #include "ui/editor/MenuRunner.h"
+#include "ui/panels/EditorPanel.h"
 
 #include <iostream>
 
@@ -139,6 +140,10 @@ void WindowHarness::settle()
         bed.synth.waitUntilDelivered (1000);
         runMessageLoopFor (20);
     }
+
+    // A scrolled page is pictured as it rests, its sections drawn whole again.
+    if (bed.isOpen() && bed.main().editorPanel != nullptr)
+        runMessageLoopUntil ([this] { return ! bed.main().editorPanel->isSettlingAfterScroll(); });
 
     bed.drain();
 }

@@ -71,6 +71,21 @@ namespace
 
         return image;
     }
+
+    bool everyPixelOpaque (const juce::Image& image)
+    {
+        if (! image.hasAlphaChannel())
+            return true;
+
+        const juce::Image::BitmapData data (image, juce::Image::BitmapData::readOnly);
+
+        for (int y = 0; y < data.height; ++y)
+            for (int x = 0; x < data.width; ++x)
+                if (data.getPixelPointer (x, y)[juce::PixelARGB::indexA] != 0xff)
+                    return false;
+
+        return true;
+    }
 }
 
 void MidiCntrState::buildMainBackground (int width, int height)
@@ -83,6 +98,12 @@ void MidiCntrState::buildMainBackground (int width, int height)
                                                  juce::Colour (0xBB030403), 3000.0f, 1000.0f, false));
         g.fillRect (0, 0, width, height);
     }
+
+    // Tiles with no see-through pixel make a background with none, kept
+    // without its alpha: drawn, it then replaces what lay under it instead of
+    // being blended with it, which gives the same pixels at less cost.
+    if (everyPixelOpaque (getBackgroundTile()))
+        image = image.convertedToFormat (juce::Image::RGB);
 
     getSkin().mainBackground = image;
 }

@@ -31,7 +31,8 @@ EditorPanel::EditorPanel (KarvexAudioProcessor* owner)
 
     addAndMakeVisible (zoomGrip);
 
-    setBufferedToImage (true);
+    // Not kept as a picture of its own: the sections keep theirs, and one of
+    // the whole page would add a page-sized copy to every scroll step.
     setOpaque (true);
 
     for (int id = 0; id < numSections; ++id)
@@ -90,10 +91,21 @@ void EditorPanel::scrollTo (int offset)
     for (int id = firstSection; id <= lastSection; ++id)
     {
         const auto place = sectionPlace (id);
-        sections[(size_t) id]->placeAt (place.getX() - offset, place.getY(), place.getWidth(), place.getHeight());
+        sections[(size_t) id]->moveTo (place.getX() - offset, place.getY(), place.getWidth(), place.getHeight());
     }
 
-    repaintShownSections();
+    // The strip's lines move with the sections; the scroll bar and the zoom
+    // grip below it stay as they are.
+    repaint (getLocalBounds().withTrimmedBottom (scrollBar.isVisible() ? scrollBar.getHeight() : 0));
+    scrollSettle.startTimer (scrollSettleMs);
+}
+
+void EditorPanel::ScrollSettle::timerCallback()
+{
+    stopTimer();
+
+    for (int id = firstSection; id <= lastSection; ++id)
+        panel.sections[(size_t) id]->settleAfterMove();
 }
 
 void EditorPanel::scrollToSection (int id)
@@ -304,10 +316,18 @@ void EditorPanel::refreshAllControls()
 //==============================================================================
 void EditorPanel::paint (juce::Graphics& g)
 {
-    g.fillAll (juce::Colours::black);
-    g.setOpacity (1.0f);
-
     const auto* skin = processor->model.skin.get();
+
+    // Black under whatever the background leaves uncovered or shows through.
+    const bool covered = skin != nullptr && ! processor->model.magnifyActive
+                          && skin->mainBackground.isValid() && ! skin->mainBackground.hasAlphaChannel()
+                          && getX() >= 0 && getY() >= 0
+                          && skin->mainBackground.getBounds().contains (getBounds());
+
+    if (! covered)
+        g.fillAll (juce::Colours::black);
+
+    g.setOpacity (1.0f);
 
     if (skin != nullptr)
     {

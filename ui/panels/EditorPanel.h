@@ -43,6 +43,12 @@ public:
         those wholly left of the edge hidden, the others shown. */
     void scrollTo (int offset);
 
+    /** True from a scroll step until its sections are drawn whole again,
+        scrollSettleMs after the last step. */
+    bool isSettlingAfterScroll() const noexcept   { return scrollSettle.isTimerRunning(); }
+
+    static constexpr int scrollSettleMs = 200;
+
     /** Puts section id's left edge at the panel's left edge; the bar keeps its value. */
     void scrollToSection (int id);
 
@@ -128,6 +134,17 @@ private:
     // cut from the window there, so only a move makes them stale.
     std::optional<juce::Point<int>> sectionsDrawnAt;
     juce::OwnedArray<GroupClass> ownedSections;
+
+    // A scroll step lays each section's content over the background at its
+    // new place; once the steps stop, the sections are drawn whole again.
+    struct ScrollSettle : public juce::Timer
+    {
+        explicit ScrollSettle (EditorPanel& p) noexcept : panel (p) {}
+        void timerCallback() override;
+        EditorPanel& panel;
+    };
+
+    ScrollSettle scrollSettle { *this };
 
     std::array<GroupImg*, 4> clickShades() noexcept   { return { &leftShade, &rightShade, &topShade, &bottomShade }; }
 

@@ -6,6 +6,7 @@
 #include "ui/widgets/ZysResor.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace karvex
 {
@@ -33,11 +34,187 @@ namespace
     }
 }
 
+//==============================================================================
+/** The section's pictures. At rest, the section whole: the background under
+    its place with everything drawn over it, as JUCE's own cached image keeps
+    it. While a scroll moves it, its content alone on a clear ground, laid
+    over the background at each new place; the blend of a pixel that two
+    drawings overlap may then round apart from the whole picture's, which
+    the section's settling draws again. */
+class GroupClass::Pictures : public juce::CachedComponentImage
+{
+public:
+    explicit Pictures (GroupClass& s) noexcept : section (s) {}
+
+    void paint (juce::Graphics& g) override
+    {
+        scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+
+        if (moving)
+        {
+            // The background straight onto the window, then the content.
+            const auto& content = drawn (contentImage, contentValid, true);
+
+            if (section.shown)
+                section.paintBackground (g);
+
+            // Only where the content draws something: most of a section is
+            // background between its controls.
+            const juce::Graphics::ScopedSaveState saved (g);
+
+            if (g.reduceClipRegion (contentArea))
+            {
+                g.setOpacity (1.0f);
+                g.drawImageTransformed (content, toComponent (content), false);
+            }
+
+            return;
+        }
+
+        const auto& whole = drawn (wholeImage, wholeValid, false);
+        g.setColour (juce::Colours::black.withAlpha (section.getAlpha()));
+        g.drawImageTransformed (whole, toComponent (whole), false);
+    }
+
+    bool invalidateAll() override
+    {
+        wholeValid.clear();
+
+        if (! keepingContent)
+            contentValid.clear();
+
+        return true;
+    }
+
+    bool invalidate (const juce::Rectangle<int>& area) override
+    {
+        wholeValid.subtract (area);
+
+        if (! keepingContent)
+            contentValid.subtract (area);
+
+        return true;
+    }
+
+    void releaseResources() override
+    {
+        wholeImage = {};
+        contentImage = {};
+    }
+
+    /** The section moved without changing what it draws. */
+    void moved()
+    {
+        moving = true;
+        wholeValid.clear();
+    }
+
+    /** Drawn whole from now on; the content picture stays for the next move. */
+    void settle()
+    {
+        if (! std::exchange (moving, false))
+            return;
+
+        const juce::ScopedValueSetter<bool> keep (keepingContent, true);
+        section.repaint();
+    }
+
+    /** Drawn whole from now on, both pictures anew (a new place or size). */
+    void stop() noexcept   { moving = false; }
+
+private:
+    const juce::Image& drawn (juce::Image& image, juce::RectangleList<int>& valid, bool contentOnly)
+    {
+        const auto bounds = section.getLocalBounds();
+        const auto imageBounds = bounds * scale;
+
+        if (image.isNull() || image.getBounds() != imageBounds)
+        {
+            image = juce::Image (contentOnly ? juce::Image::ARGB : juce::Image::RGB,
+                                 juce::jmax (1, imageBounds.getWidth()), juce::jmax (1, imageBounds.getHeight()),
+                                 contentOnly);
+            valid.clear();
+        }
+
+        if (! valid.containsRectangle (bounds))
+        {
+            juce::Graphics imageGraphics (image);
+            auto& context = imageGraphics.getInternalContext();
+            context.addTransform (juce::AffineTransform::scale (scale));
+
+            for (const auto& r : valid)
+                context.excludeClipRectangle (r);
+
+            if (contentOnly)
+            {
+                context.setFill (juce::Colours::transparentBlack);
+                context.fillRect (bounds, true);
+                context.setFill (juce::Colours::black);
+            }
+
+            const juce::ScopedValueSetter<bool> only (section.drawingContentOnly, contentOnly);
+            section.paintEntireComponent (imageGraphics, true);
+        }
+
+        if (contentOnly && ! valid.containsRectangle (bounds))
+            contentArea = drawnArea (image);
+
+        valid = bounds;
+        return image;
+    }
+
+    /** The tiles of the content picture with any pixel not clear, in the
+        section's coordinates. */
+    juce::RectangleList<int> drawnArea (const juce::Image& image) const
+    {
+        constexpr int tile = 16;
+        juce::RectangleList<int> area;
+        const juce::Image::BitmapData data (image, juce::Image::BitmapData::readOnly);
+
+        for (int top = 0; top < data.height; top += tile)
+            for (int left = 0; left < data.width; left += tile)
+            {
+                const juce::Rectangle<int> r (left, top, juce::jmin (tile, data.width - left), juce::jmin (tile, data.height - top));
+                bool drawn = false;
+
+                for (int y = r.getY(); y < r.getBottom() && ! drawn; ++y)
+                {
+                    const auto* pixel = data.getPixelPointer (r.getX(), y);
+
+                    for (int x = 0; x < r.getWidth() && ! drawn; ++x, pixel += data.pixelStride)
+                        drawn = pixel[juce::PixelARGB::indexA] != 0;
+                }
+
+                if (drawn)
+                    area.add ((r.toFloat() / scale).getSmallestIntegerContainer());
+            }
+
+        return area;
+    }
+
+    juce::AffineTransform toComponent (const juce::Image& image) const
+    {
+        const auto bounds = section.getLocalBounds();
+        return juce::AffineTransform::scale ((float) bounds.getWidth() / (float) image.getWidth(),
+                                             (float) bounds.getHeight() / (float) image.getHeight());
+    }
+
+    GroupClass& section;
+    juce::Image wholeImage, contentImage;
+    juce::RectangleList<int> wholeValid, contentValid, contentArea;
+    float scale = 1.0f;
+    bool moving = false, keepingContent = false;
+
+    JUCE_DECLARE_NON_COPYABLE (Pictures)
+};
+
+//==============================================================================
 GroupClass::GroupClass (KarvexAudioProcessor* p, int section, juce::Component* ownerComponent)
     : processor (p), sectionId (section), owner (ownerComponent)
 {
     setOpaque (true);
-    setBufferedToImage (true);
+    pictures = new Pictures (*this);
+    setCachedComponentImage (pictures);
 
     auto& table = processor->model.parameterTable;
     auto& index = processor->ParameterControlIndex;
@@ -190,6 +367,7 @@ void GroupClass::placeAt (int x, int y, int w, int h)
 {
     unscaledBounds = { x, y, w, h };
     const float s = sectionScale;
+    pictures->stop();
 
     if ((float) -t ((float) x * s) > (float) w * s)
     {
@@ -205,6 +383,40 @@ void GroupClass::placeAt (int x, int y, int w, int h)
     }
 
     setBounds (t ((float) x * s), t ((float) y * s), t ((float) w * s), t ((float) h * s));
+}
+
+void GroupClass::moveTo (int x, int y, int w, int h)
+{
+    const float s = sectionScale;
+    const juce::Rectangle<int> place { t ((float) x * s), t ((float) y * s), t ((float) w * s), t ((float) h * s) };
+    const bool staysShown = (float) -place.getX() <= (float) w * s;
+
+    if (! (shown && isVisible() && staysShown && place.getWidth() == getWidth() && place.getHeight() == getHeight()))
+    {
+        placeAt (x, y, w, h);
+        return;
+    }
+
+    unscaledBounds = { x, y, w, h };
+
+    if (place.getPosition() == getPosition())
+        return;
+
+    pictures->moved();
+    setTopLeftPosition (place.getPosition());
+}
+
+void GroupClass::settleAfterMove()
+{
+    pictures->settle();
+}
+
+void GroupClass::clearGround (juce::Graphics& g, juce::Rectangle<int> area)
+{
+    const juce::Graphics::ScopedSaveState saved (g);
+    auto& context = g.getInternalContext();
+    context.setFill (juce::Colours::transparentBlack);
+    context.fillRect (area, true);
 }
 
 void GroupClass::hideOffscreen()

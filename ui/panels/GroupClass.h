@@ -13,6 +13,7 @@ namespace karvex
 {
 
 class KarvexAudioProcessor;
+class ZysResor;
 
 /** A section panel: the controls of one part of the program (an oscillator,
     the filter, an envelope generator, the effects, the arpeggiator...), one
@@ -25,7 +26,9 @@ class KarvexAudioProcessor;
     magnify it when the user clicks it while it is too small to edit; section
     0 never asks. Its owner (the editor panel or the application bar, else its
     parent) gives the place in the window that its background is cut from.
-    Opaque, drawn into a cached image. Message thread only. */
+    Opaque, drawn into a cached image; while a scroll moves it, its content
+    is kept in a picture of its own and laid over the background at each new
+    place. Message thread only. */
 class GroupClass : public juce::Component,
                    public juce::ChangeListener,
                    public juce::ChangeBroadcaster
@@ -46,6 +49,25 @@ public:
 
     /** Hidden, not shown, parked at x -20000 keeping y and size. */
     void hideOffscreen();
+
+    /** Places the section as placeAt does, for a scroll step: a shown section
+        that keeps its size only moves, and until settleAfterMove its content,
+        drawn apart from the background, is laid over the background at its
+        new place instead of being drawn again. */
+    void moveTo (int x, int y, int w, int h);
+
+    /** Draws a moved section whole again, the background under its new place
+        blended in as every picture of it is drawn at rest. */
+    void settleAfterMove();
+
+    /** True while the section draws its content apart from the background:
+        its controls then leave their ground clear instead of drawing the
+        background's piece. */
+    bool isDrawingContentOnly() const noexcept   { return drawingContentOnly; }
+
+    /** A control's ground while its section draws content only: area made
+        clear, whatever was drawn there before. */
+    static void clearGround (juce::Graphics& g, juce::Rectangle<int> area);
 
     /** The control of parameter id shows its value (and a control the
         section follows runs parameterChanged). */
@@ -128,7 +150,12 @@ public:
     void removeRefreshListener (RefreshListener* l)   { refreshListeners.remove (l); }
 
 private:
+    class Pictures;
+    Pictures* pictures = nullptr;   // the component's cached image, owned by it
+    bool drawingContentOnly = false;
+
     void paintBackground (juce::Graphics& g);
+    bool coveredByOpaqueBackground (const ZysResor& skin) const;
     void paintContent (juce::Graphics& g);
     void drawBracket (juce::Graphics& g, const juce::String& caption, float x, float w, float leftTick, float rightX, float rightTick);
     int controlIndexOf (int id) const noexcept;

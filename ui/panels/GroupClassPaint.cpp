@@ -42,15 +42,19 @@ void GroupClass::paint (juce::Graphics& g)
     else if (! drawnLook.matches (look))
         drawnLook = {};
 
-    paintBackground (g);
+    if (! drawingContentOnly)
+        paintBackground (g);
+
     paintContent (g);
 }
 
 void GroupClass::paintBackground (juce::Graphics& g)
 {
-    g.fillAll (juce::Colours::black);
-
     const auto* skin = processor->model.skin.get();
+
+    // Black under whatever the background leaves uncovered or shows through.
+    if (! (skin != nullptr && coveredByOpaqueBackground (*skin)))
+        g.fillAll (juce::Colours::black);
 
     if (skin == nullptr)
         return;
@@ -87,6 +91,17 @@ void GroupClass::paintBackground (juce::Graphics& g)
             g.drawImage (skin->mainBackground, -x, 0, visibleWidth, getHeight(),
                          sourceX, from.y + getY(), visibleWidth, getHeight());
     }
+}
+
+bool GroupClass::coveredByOpaqueBackground (const ZysResor& skin) const
+{
+    const auto& background = skin.mainBackground;
+
+    if (processor->model.magnifyActive || ! background.isValid() || background.hasAlphaChannel() || getX() < 0)
+        return false;
+
+    const auto from = ownerPosition() + getPosition();
+    return background.getBounds().contains (juce::Rectangle<int> (from.x, from.y, getWidth(), getHeight()));
 }
 
 //==============================================================================

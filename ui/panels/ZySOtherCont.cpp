@@ -102,7 +102,11 @@ void ZySOtherCont::paint (juce::Graphics& g)
         const auto place = (owner != nullptr ? owner->placeInWindow() : juce::Point<int>()) + getPosition();
         g.setColour (juce::Colours::black);
 
-        if (skin->mainBackground.isValid())
+        const bool contentOnly = owner != nullptr && owner->isDrawingContentOnly();
+
+        if (skin->mainBackground.isValid() && contentOnly)
+            GroupClass::clearGround (g, getLocalBounds());
+        else if (skin->mainBackground.isValid())
             g.drawImage (skin->mainBackground, 0, 0, getWidth(), getHeight(), place.x, place.y, getWidth(), getHeight());
     }
 

@@ -91,6 +91,16 @@ void ZysCont::paintBackground (juce::Graphics& g)
 
     g.setColour (juce::Colours::black);
 
+    if (owner != nullptr && owner->isDrawingContentOnly())
+    {
+        const auto& ground = processor->model.magnifyActive ? skin->panelBackground : skin->mainBackground;
+
+        if (ground.isValid())
+            GroupClass::clearGround (g, getLocalBounds());
+
+        return;
+    }
+
     if (processor->model.magnifyActive)
     {
         // A magnified section draws the panel's background from its own

@@ -1,0 +1,69 @@
+// JUCE's own switch for its X declarations; the X headers stay in this file,
+// their macros clash with names elsewhere.
+#define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
+#include "support/WindowPixels.h"
+
+#include <thread>
+
+namespace karvex
+{
+
+juce::Image pixelsOnScreen (juce::Component& c, juce::Rectangle<int> area)
+{
+    auto* peer = c.getPeer();
+
+    if (peer == nullptr || area.isEmpty())
+        return {};
+
+    peer->performAnyPendingRepaintsNow();
+
+   #if JUCE_LINUX
+    auto* xws = juce::XWindowSystem::getInstance();
+    auto* x11 = juce::X11Symbols::getInstance();
+    const auto window = (::Window) (juce::pointer_sized_uint) peer->getNativeHandle();
+
+    {
+        juce::XWindowSystemUtilities::ScopedXLock lock;
+        x11->xSync (xws->getDisplay(), False);
+    }
+
+    // The puts of shared-memory pictures finish on the server's own time; a
+    // guard, not a timing: the server answers a finished put at once.
+    for (int i = 0; i < 100000 && xws->getNumPaintsPendingForWindow (window) > 0; ++i)
+    {
+        xws->processPendingPaintsForWindow (window);
+
+        if (xws->getNumPaintsPendingForWindow (window) > 0)
+            std::this_thread::yield();
+    }
+
+    const auto inWindow = peer->getComponent().getLocalArea (&c, area);
+    juce::Image pixels (juce::Image::RGB, area.getWidth(), area.getHeight(), true);
+    juce::XWindowSystemUtilities::ScopedXLock lock;
+    auto* image = x11->xGetImage (xws->getDisplay(), window, inWindow.getX(), inWindow.getY(),
+                                  (unsigned int) area.getWidth(), (unsigned int) area.getHeight(), AllPlanes, ZPixmap);
+
+    if (image == nullptr)
+        return {};
+
+    const bool trueColour24 = image->bits_per_pixel == 32 && image->red_mask == 0xff0000
+                              && image->green_mask == 0xff00 && image->blue_mask == 0xff;
+
+    if (trueColour24)
+    {
+        const juce::Image::BitmapData out (pixels, juce::Image::BitmapData::writeOnly);
+
+        for (int y = 0; y < area.getHeight(); ++y)
+            for (int x = 0; x < area.getWidth(); ++x)
+                out.setPixelColour (x, y, juce::Colour ((juce::uint32) image->f.get_pixel (image, x, y) | 0xff000000u));
+    }
+
+    x11->xDestroyImage (image);
+    return trueColour24 ? pixels : juce::Image();
+   #else
+    juce::ignoreUnused (area);
+    return {};
+   #endif
+}
+
+} // namespace karvex
