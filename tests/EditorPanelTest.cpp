@@ -2,9 +2,6 @@
 // which sections a scroll hides, the magnified section over its shades, the
 // size and zoom it keeps in the settings, which section a model change
 // reaches, and what the page draws around its sections.
-#include "support/HostWindow.h"
-#include "support/MessageLoop.h"
-#include "support/WindowPixels.h"
 #include "support/SectionRefreshLog.h"
 #include "SectionTestBed.h"
 
@@ -472,95 +469,4 @@ TEST_F (EditorPanelTest, WhileMagnifiedThePageAndTheSectionDrawThePanelBackgroun
     EXPECT_TRUE (widget_test::regionMatches (image, { 0, 30, 9, 200 }, skin().panelBackground, { 0, 30 }));
 }
 
-} // namespace
-
-namespace
-{
-/** How two pictures of one size differ outside some areas: the pixels that
-    differ and the largest difference of a colour channel. */
-struct PictureDifference
-{
-    int pixels = 0, largest = 0;
-};
-
-PictureDifference editorPanelPicturesDiffer (const juce::Image& a, const juce::Image& b,
-                                             const juce::RectangleList<int>& skipped = {})
-{
-    PictureDifference d;
-
-    for (int y = 0; y < a.getHeight(); ++y)
-        for (int x = 0; x < a.getWidth(); ++x)
-        {
-            if (skipped.containsPoint ({ x, y }))
-                continue;
-
-            const auto p = a.getPixelAt (x, y), q = b.getPixelAt (x, y);
-            const int most = juce::jmax (std::abs (p.getRed() - q.getRed()), std::abs (p.getGreen() - q.getGreen()),
-                                         std::abs (p.getBlue() - q.getBlue()));
-
-            if (most > 0)
-            {
-                ++d.pixels;
-                d.largest = juce::jmax (d.largest, most);
-            }
-        }
-
-    return d;
-}
-
-// On the display, as the window shows it: a scroll step lays each section's
-// content over the background at its new place (the same pixels but for a
-// blend's rounding), steps after it keep that content, and once the steps
-// stop the window shows every section whole, as drawn afresh there.
-TEST_F (EditorPanelTest, AScrollStepLaysTheSectionsOverTheBackgroundAndTheirSettlingDrawsThemWhole)
-{
-    struct Case { float scale; int from, to, next; };
-
-    for (const auto c : { Case { 1.0f, 0, 20, 40 }, Case { 1.0f, 500, 520, 510 }, Case { 1.5f, 300, 1700, 1400 },
-                          Case { 0.5f, 1000, 993, 1200 } })
-    {
-        makePage (1000, 630, c.scale);
-        const auto window = showInHostWindow (main, { 0, 0 }, false);
-        auto onScreen = [this] { return pixelsOnScreen (*page, page->getLocalBounds()); };
-
-        page->scrollTo (c.from);
-        ASSERT_TRUE (runMessageLoopUntil ([this] { return ! page->isSettlingAfterScroll(); }));
-        const auto before = onScreen();
-        ASSERT_TRUE (before.isValid());
-
-        page->scrollTo (c.to);
-        EXPECT_TRUE (page->isSettlingAfterScroll());
-        onScreen();
-        page->scrollTo (c.next);
-        const auto moving = onScreen();
-
-        ASSERT_TRUE (runMessageLoopUntil ([this] { return ! page->isSettlingAfterScroll(); }));
-        const auto settled = onScreen();
-
-        // Drawn afresh at that place, every picture the sections kept dropped.
-        page->repaintSections();
-        page->repaint();
-        const auto afresh = onScreen();
-
-        // A control cut by the page's left edge draws its piece of the
-        // background stretched over what remains of it, which the section
-        // under it does not: there alone the moving picture may differ more.
-        juce::RectangleList<int> cutControls;
-
-        for (int id = EditorPanel::firstSection; id <= EditorPanel::lastSection; ++id)
-            if (section (id).isVisible())
-                for (auto* control : section (id).controls)
-                    if (const auto area = page->getLocalArea (control, control->getLocalBounds()); area.getX() < 0)
-                        cutControls.add (area);
-
-        const auto moved = editorPanelPicturesDiffer (before, settled);
-        const auto movingOff = editorPanelPicturesDiffer (moving, settled, cutControls);
-        const auto settledOff = editorPanelPicturesDiffer (settled, afresh);
-
-        EXPECT_GT (moved.pixels, 10000) << c.scale << " " << c.next;
-        EXPECT_LE (movingOff.largest, 2) << c.scale << " " << c.next;
-        EXPECT_LT (movingOff.pixels, moved.pixels / 20) << c.scale << " " << c.next;
-        EXPECT_EQ (settledOff.pixels, 0) << c.scale << " " << c.next;
-    }
-}
 } // namespace

@@ -275,6 +275,8 @@ void MainComp::applyEditorScale (int mode, float height)
 
 void MainComp::finishEditorScale (int mode, float height)
 {
+    zoomFollowingGrip = mode == zoomResizeStarted || (mode == zoomResizing && zoomFollowingGrip);
+
     editorPanel->closeMagnifiedSection();
     editorPanel->scrollBar.setValue (0);
     editorPanel->scrollBar.notifyValueChanged();
@@ -318,7 +320,11 @@ void MainComp::finishEditorScale (int mode, float height)
 
         case zoomResizing:
             placePanel();
-            editorPanel->setScale (zoom.scale);
+
+            if (zoomFollowingGrip)
+                editorPanel->setScaleWhileDragging (zoom.scale);
+            else
+                editorPanel->setScale (zoom.scale);
             break;
 
         case zoomResizeEnded:

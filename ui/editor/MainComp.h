@@ -121,6 +121,10 @@ public:
     std::unique_ptr<BankComp> bankListView;
     std::unique_ptr<EditorPanel> editorPanel;
     bool midiSetupOpen = false;
+
+    /** From the zoom grip's press to its release: each step of the zoom is
+        then drawn for a moment only. */
+    bool zoomFollowingGrip = false;
     bool writeDialogOpen = false;
     std::unique_ptr<KeyBrd> keyboardPanel;
     std::unique_ptr<AboutPanel> aboutPanel;

@@ -139,7 +139,23 @@ void EditorPanel::repaintSections()
 }
 
 //==============================================================================
+void EditorPanel::setScaleWhileDragging (float newScale)
+{
+    for (int id = firstSection; id <= lastSection; ++id)
+        sections[(size_t) id]->setDrawnStraight (true);
+
+    applyScale (newScale);
+}
+
 void EditorPanel::setScale (float newScale)
+{
+    for (int id = firstSection; id <= lastSection; ++id)
+        sections[(size_t) id]->setDrawnStraight (false);
+
+    applyScale (newScale);
+}
+
+void EditorPanel::applyScale (float newScale)
 {
     closeMagnifiedSection();
     scale = newScale;

@@ -59,6 +59,10 @@ public:
         (bytes 28-31) and draws the strip at that scale. */
     void setScale (float newScale);
 
+    /** Sets the scale for one step of a zoom that follows the grip: the
+        sections are drawn straight onto the window until setScale ends it. */
+    void setScaleWhileDragging (float newScale);
+
     /** Takes the size, keeping its place. */
     void setViewSize (int width, int height);
 
@@ -127,6 +131,8 @@ public:
     void removeViewListener (ViewListener* l)   { viewListeners.remove (l); }
 
 private:
+    void applyScale (float newScale);
+
     juce::ListenerList<ViewListener> viewListeners;
     std::array<GroupClass*, numSections> sections {};   // by section id, owned as children
 

@@ -50,6 +50,17 @@ public:
     {
         scale = g.getInternalContext().getPhysicalPixelScaleFactor();
 
+        if (straight)
+        {
+            // A step of a drag shows for a moment: its resampled pictures
+            // are taken from the nearest pixels, and the drag's end draws
+            // them at full quality.
+            const juce::Graphics::ScopedSaveState saved (g);
+            g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
+            section.paintEntireComponent (g, false);
+            return;
+        }
+
         if (moving)
         {
             // The background straight onto the window, then the content.
@@ -121,6 +132,20 @@ public:
 
     /** Drawn whole from now on, both pictures anew (a new place or size). */
     void stop() noexcept   { moving = false; }
+
+    /** Drawn straight onto the window, keeping no picture, or kept again. */
+    void drawStraight (bool shouldBe)
+    {
+        if (std::exchange (straight, shouldBe) == shouldBe)
+            return;
+
+        releaseResources();
+        wholeValid.clear();
+        contentValid.clear();
+
+        if (! straight)
+            section.repaint();
+    }
 
 private:
     const juce::Image& drawn (juce::Image& image, juce::RectangleList<int>& valid, bool contentOnly)
@@ -203,7 +228,7 @@ private:
     juce::Image wholeImage, contentImage;
     juce::RectangleList<int> wholeValid, contentValid, contentArea;
     float scale = 1.0f;
-    bool moving = false, keepingContent = false;
+    bool moving = false, keepingContent = false, straight = false;
 
     JUCE_DECLARE_NON_COPYABLE (Pictures)
 };
@@ -409,6 +434,11 @@ void GroupClass::moveTo (int x, int y, int w, int h)
 void GroupClass::settleAfterMove()
 {
     pictures->settle();
+}
+
+void GroupClass::setDrawnStraight (bool straight)
+{
+    pictures->drawStraight (straight);
 }
 
 void GroupClass::clearGround (juce::Graphics& g, juce::Rectangle<int> area)

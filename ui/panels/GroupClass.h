@@ -65,6 +65,11 @@ public:
         background's piece. */
     bool isDrawingContentOnly() const noexcept   { return drawingContentOnly; }
 
+    /** While a zoom follows the grip, each step's size is drawn once and
+        never again: the section is then drawn straight onto the window
+        instead of into a picture it keeps. */
+    void setDrawnStraight (bool straight);
+
     /** A control's ground while its section draws content only: area made
         clear, whatever was drawn there before. */
     static void clearGround (juce::Graphics& g, juce::Rectangle<int> area);
