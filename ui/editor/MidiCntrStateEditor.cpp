@@ -60,9 +60,12 @@ const juce::Image& MidiCntrState::getBackgroundTile()
 
 namespace
 {
-    juce::Image tiled (const juce::Image& tile, int width, int height)
+    juce::Image tiled (const juce::Image& tile, int width, int height,
+                       juce::Image::PixelFormat format = juce::Image::ARGB)
     {
-        juce::Image image (juce::Image::ARGB, juce::jmax (1, width), juce::jmax (1, height), true);
+        // The tiles cover every pixel; a picture without alpha starts as
+        // anything they then replace.
+        juce::Image image (format, juce::jmax (1, width), juce::jmax (1, height), format == juce::Image::ARGB);
         juce::Graphics g (image);
 
         for (int y = 0; y < height; y += tile.getHeight())
@@ -90,7 +93,12 @@ namespace
 
 void MidiCntrState::buildMainBackground (int width, int height)
 {
-    auto image = tiled (getBackgroundTile(), width, height);
+    // Tiles with no see-through pixel make a background with none, kept
+    // without its alpha: drawn, it then replaces what lay under it instead of
+    // being blended with it, which gives the same pixels at less cost.
+    const auto& tile = getBackgroundTile();
+    auto image = tiled (tile, width, height, everyPixelOpaque (tile) && tile.getWidth() > 0 && tile.getHeight() > 0
+                                                 ? juce::Image::RGB : juce::Image::ARGB);
 
     {
         juce::Graphics g (image);
@@ -98,12 +106,6 @@ void MidiCntrState::buildMainBackground (int width, int height)
                                                  juce::Colour (0xBB030403), 3000.0f, 1000.0f, false));
         g.fillRect (0, 0, width, height);
     }
-
-    // Tiles with no see-through pixel make a background with none, kept
-    // without its alpha: drawn, it then replaces what lay under it instead of
-    // being blended with it, which gives the same pixels at less cost.
-    if (everyPixelOpaque (getBackgroundTile()))
-        image = image.convertedToFormat (juce::Image::RGB);
 
     getSkin().mainBackground = image;
 }
