@@ -96,9 +96,12 @@ void MidiCntrState::buildMainBackground (int width, int height)
     // Tiles with no see-through pixel make a background with none, kept
     // without its alpha: drawn, it then replaces what lay under it instead of
     // being blended with it, which gives the same pixels at less cost.
+    // The tile itself then goes without its alpha too, and its rows are
+    // copied instead of blended.
     const auto& tile = getBackgroundTile();
-    auto image = tiled (tile, width, height, everyPixelOpaque (tile) && tile.getWidth() > 0 && tile.getHeight() > 0
-                                                 ? juce::Image::RGB : juce::Image::ARGB);
+    const bool opaque = everyPixelOpaque (tile) && tile.getWidth() > 0 && tile.getHeight() > 0;
+    auto image = opaque ? tiled (tile.convertedToFormat (juce::Image::RGB), width, height, juce::Image::RGB)
+                        : tiled (tile, width, height);
 
     {
         juce::Graphics g (image);
