@@ -12,12 +12,14 @@ option(KARVEX_UNITY "Compile our targets in batches of files (unity build)" ON)
 set(KARVEX_UNITY_BATCH 12 CACHE STRING "Files per batch of a unity build (0: one batch a target)")
 
 # Files that define a name another file of their target defines too, in an
-# unnamed namespace or as a static: each compiles on its own (paths from the
+# unnamed namespace or as a static, or that include the X headers (whose
+# macros clash with names elsewhere): each compiles on its own (paths from the
 # project's root). KARVEX_UNITY_BATCH=0 with -fsyntax-only shows a target's
 # clashes quickly.
 set(KARVEX_UNITY_SOLO
   bench/MidiBench.cpp
   bench/TransferBench.cpp
+  bench/WindowBenchBlit.cpp
   librarian/Plugin_Bank.cpp
   librarian/Plugin_File.cpp
   librarian/ProgramFiles.cpp
