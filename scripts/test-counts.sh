@@ -1,27 +1,42 @@
 # Sourced by the test scripts: counting what a ctest run did, from its log.
 #
-# ctest_counts LOG   prints "PASSED FAILED SKIPPED TOTAL" for the last run in
-#                    LOG, or nothing when LOG holds no finished run. ctest's
-#                    own summary counts a skipped test as passed; here it is
-#                    counted as skipped. A test that could not run (a missing
-#                    program) is counted as failed, as ctest does.
-ctest_counts() {
-  local log=$1 summary total failed skipped
-  summary=$(grep -E '[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" 2>/dev/null | tail -n 1)
-  [ -n "$summary" ] || return 0
-  failed=$(sed -E 's/.* ([0-9]+) tests? failed out of ([0-9]+).*/\1/' <<<"$summary")
-  total=$(sed -E 's/.* failed out of ([0-9]+).*/\1/' <<<"$summary")
-  skipped=$(awk '/^The following tests did not run:/ { f = 1; next }
-                 f && /^[[:space:]]+[0-9]+ - .*\((Skipped|Disabled)\)[[:space:]]*$/ { n++; next }
-                 { f = 0 }
-                 END { print n + 0 }' "$log")
-  echo "$((total - failed - skipped)) $failed $skipped $total"
+# A ctest test may run a whole gtest suite in one process (tests/ListTests.cmake):
+# the counts are of gtest tests, each counted once, from the reports the
+# processes wrote (tests/CountTestResults.cmake says how a process that died
+# is counted).
+KARVEX_COUNT_SCRIPT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/tests/CountTestResults.cmake"
+
+# clear_test_results BUILD_DIR: before a ctest run, so that no report of an
+# earlier run is taken for one of this run.
+clear_test_results() {
+  rm -rf "$1/test-results"
 }
 
-# failed_tests LOG...   the names of the failed tests, one a line.
+# count_test_results BUILD_DIR LOG: after a ctest run whose output LOG holds,
+# counts its gtest tests, prints the counts and the failed tests, and appends
+# them to LOG, where ctest_counts and failed_tests read them.
+count_test_results() {
+  local out
+  out=$(cmake "-DBUILD_DIR=$1" "-DLOG=$2" -P "$KARVEX_COUNT_SCRIPT" 2>&1)
+  [ -n "$out" ] || return 0
+  printf '%s\n' "$out" | tee -a "$2"
+}
+
+# ctest_counts LOG   prints "PASSED FAILED SKIPPED TOTAL" for the run in LOG,
+#                    from count_test_results' line, or nothing when LOG holds
+#                    no finished and counted run. A skipped test (GTEST_SKIP)
+#                    counts as skipped; a test that could not run (a missing
+#                    program) or did not finish counts as failed.
+ctest_counts() {
+  grep -E '^=== gtest counts: [0-9]+ passed, [0-9]+ failed, [0-9]+ skipped of [0-9]+$' "$1" 2>/dev/null |
+    tail -n 1 | sed -E 's/^=== gtest counts: ([0-9]+) passed, ([0-9]+) failed, ([0-9]+) skipped of ([0-9]+)$/\1 \2 \3 \4/'
+}
+
+# failed_tests LOG...   the names of the failed gtest tests, one a line, each
+# with why ("failed", or what became of a process that did not finish).
 failed_tests() {
-  awk '/The following tests FAILED:/ { f = 1; next }
-       f && /^[[:space:]]+[0-9]+ - / { sub(/^[[:space:]]+/, ""); print; next }
+  awk '/^The following gtest tests FAILED:/ { f = 1; next }
+       f && /^    [^ ]/ { sub(/^[[:space:]]+/, ""); print; next }
        { f = 0 }' "$@" 2>/dev/null || true
 }
 

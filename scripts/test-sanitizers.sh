@@ -8,8 +8,9 @@
 #   asan  AddressSanitizer + UndefinedBehaviorSanitizer (with leak checks):
 #         every unit test and every host-level test, the bundles included.
 #   tsan  ThreadSanitizer: every test as well (KARVEX_TSAN_TESTS, a ctest
-#         regex, narrows it; the concurrency tests are those whose names
-#         contain "Thread", "Concurr" or "Stress").
+#         regex, narrows it: it picks the unit tests by their suite's name,
+#         each suite being one ctest test; the concurrency tests are those
+#         whose names contain "Thread", "Concurr" or "Stress").
 #
 # Any report ends the test that made it, which then fails. The last line says
 # how many passed, failed and were skipped; the exit status is non-zero on any
@@ -95,10 +96,12 @@ fi
 run_tests() {
   local name=$1 dir=$2; shift 2
   local log="$dir/ctest-sanitizer.log" rc
+  clear_test_results "$dir"
   set +e
   "${NO_ASLR[@]}" ctest --test-dir "$dir" --output-on-failure --no-tests=error -j "$JOBS" --timeout 900 "$@" 2>&1 | tee "$log"
   rc=${PIPESTATUS[0]}
   end_stray_test_processes "$dir"
+  count_test_results "$dir" "$log"
   set -e
   local passed failed skipped total note=""
   read -r passed failed skipped total < <(ctest_counts "$log"; echo "0 0 0 0")

@@ -37,10 +37,12 @@ start_virtual_display 90 120
 start_focus_display 90 120
 
 start=$(date +%s)
+clear_test_results "$BUILD_DIR"
 set +e
 ctest --test-dir "$BUILD_DIR" --output-on-failure --no-tests=error -j "$JOBS" --timeout 300 2>&1 | tee "$LOG"
 status=${PIPESTATUS[0]}
 end_stray_test_processes "$BUILD_DIR"
+count_test_results "$BUILD_DIR" "$LOG"
 set -e
 echo "=== plain: tests ran in $(( $(date +%s) - start )) s"
 

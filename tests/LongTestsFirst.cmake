@@ -4,18 +4,20 @@
 # longest (most of all under the sanitizers) would then run on alone at the
 # end while the other cores wait. They start first. The focus tests, which
 # take turns on their own display, form one long chain and start first too.
+# A unit-test suite runs in one process, named after the suite (Suite, or
+# Suite.Test where its tests run alone): the patterns match either.
 set(karvex_long_tests
   "^KeyRoutingWindowTest\\."
   "^LibrarianWindowTables\\."
   "StateStreams\\."
   "HostValuesRestore\\."
   "HostStress"
-  "WireRateAutomation\\."
-  "EditorLifecycle\\.OpenAndCloseFiftyTimes"
-  "ForwardedNotes\\.ALongDenseRun"
-  "HostCallLock\\."
-  "OnScreenRepaint\\."
-  "HostValuesProcessor\\.")
+  "WireRateAutomation(\\.|$)"
+  "^EditorLifecycle(\\.OpenAndCloseFiftyTimes|$)"
+  "^ForwardedNotes(\\.ALongDenseRun|$)"
+  "^HostCallLock(\\.|$)"
+  "^OnScreenRepaint(\\.|$)"
+  "HostValuesProcessor(\\.|$)")
 
 foreach(karvex_test IN LISTS karvex_tests_TESTS karvex_focus_tests_TESTS karvex_host_tests_TESTS)
   foreach(karvex_pattern IN LISTS karvex_long_tests)
