@@ -335,10 +335,7 @@ void EditorPanel::paint (juce::Graphics& g)
     const auto* skin = processor->model.skin.get();
 
     // Black under whatever the background leaves uncovered or shows through.
-    const bool covered = skin != nullptr && ! processor->model.magnifyActive
-                          && skin->mainBackground.isValid() && ! skin->mainBackground.hasAlphaChannel()
-                          && getX() >= 0 && getY() >= 0
-                          && skin->mainBackground.getBounds().contains (getBounds());
+    const bool covered = skin != nullptr && ! processor->model.magnifyActive && skin->mainBackgroundCovers (getBounds());
 
     if (! covered)
         g.fillAll (juce::Colours::black);

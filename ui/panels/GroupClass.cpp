@@ -171,18 +171,14 @@ private:
                 context.excludeClipRectangle (r);
 
             if (contentOnly)
-            {
-                context.setFill (juce::Colours::transparentBlack);
-                context.fillRect (bounds, true);
-                context.setFill (juce::Colours::black);
-            }
+                GroupClass::clearGround (imageGraphics, bounds);
 
             const juce::ScopedValueSetter<bool> only (section.drawingContentOnly, contentOnly);
             section.paintEntireComponent (imageGraphics, true);
-        }
 
-        if (contentOnly && ! valid.containsRectangle (bounds))
-            contentArea = drawnArea (image);
+            if (contentOnly)
+                contentArea = drawnArea (image);
+        }
 
         valid = bounds;
         return image;
@@ -394,7 +390,7 @@ void GroupClass::placeAt (int x, int y, int w, int h)
     const float s = sectionScale;
     pictures->stop();
 
-    if ((float) -t ((float) x * s) > (float) w * s)
+    if (liesLeftOfEdge (x, w))
     {
         setVisible (false);
         shown = false;
@@ -414,9 +410,7 @@ void GroupClass::moveTo (int x, int y, int w, int h)
 {
     const float s = sectionScale;
     const juce::Rectangle<int> place { t ((float) x * s), t ((float) y * s), t ((float) w * s), t ((float) h * s) };
-    const bool staysShown = (float) -place.getX() <= (float) w * s;
-
-    if (! (shown && isVisible() && staysShown && place.getWidth() == getWidth() && place.getHeight() == getHeight()))
+    if (! (shown && isVisible() && ! liesLeftOfEdge (x, w) && place.getWidth() == getWidth() && place.getHeight() == getHeight()))
     {
         placeAt (x, y, w, h);
         return;
@@ -429,6 +423,11 @@ void GroupClass::moveTo (int x, int y, int w, int h)
 
     pictures->moved();
     setTopLeftPosition (place.getPosition());
+}
+
+bool GroupClass::liesLeftOfEdge (int x, int w) const noexcept
+{
+    return (float) -t ((float) x * sectionScale) > (float) w * sectionScale;
 }
 
 void GroupClass::settleAfterMove()

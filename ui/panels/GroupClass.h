@@ -161,6 +161,7 @@ private:
 
     void paintBackground (juce::Graphics& g);
     bool coveredByOpaqueBackground (const ZysResor& skin) const;
+    bool liesLeftOfEdge (int unscaledX, int unscaledWidth) const noexcept;
     void paintContent (juce::Graphics& g);
     void drawBracket (juce::Graphics& g, const juce::String& caption, float x, float w, float leftTick, float rightX, float rightTick);
     int controlIndexOf (int id) const noexcept;

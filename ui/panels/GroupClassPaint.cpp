@@ -95,13 +95,12 @@ void GroupClass::paintBackground (juce::Graphics& g)
 
 bool GroupClass::coveredByOpaqueBackground (const ZysResor& skin) const
 {
-    const auto& background = skin.mainBackground;
-
-    if (processor->model.magnifyActive || ! background.isValid() || background.hasAlphaChannel() || getX() < 0)
+    // Scrolled partly out to the left, the section draws only its visible
+    // part of the background.
+    if (processor->model.magnifyActive || getX() < 0)
         return false;
 
-    const auto from = ownerPosition() + getPosition();
-    return background.getBounds().contains (juce::Rectangle<int> (from.x, from.y, getWidth(), getHeight()));
+    return skin.mainBackgroundCovers (getLocalBounds() + ownerPosition() + getPosition());
 }
 
 //==============================================================================

@@ -93,6 +93,16 @@ public:
     juce::Image fourStateImage;
     juce::Image displayFrame;
     juce::Image mainBackground;    // built by the model at the editor's size
+
+    /** True when the main background has no see-through pixel and holds the
+        whole of area (in the window's coordinates): drawn there, it replaces
+        whatever lay under it. */
+    bool mainBackgroundCovers (juce::Rectangle<int> area) const
+    {
+        return mainBackground.isValid() && ! mainBackground.hasAlphaChannel()
+               && mainBackground.getBounds().contains (area);
+    }
+
     juce::Image panelBackground;   // built by the model at the editor panel's size
     juce::Image valueBox;
     juce::Image smallButtonOn;
