@@ -16,6 +16,7 @@
 #include "ui/panels/EditorPanel.h"
 #include "tests/support/DisplayAtoms.h"
 #include "tests/support/MessageLoop.h"
+#include "tests/support/WindowPixels.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -25,7 +26,6 @@
 #include <unistd.h>
 #include <vector>
 
-void windowBenchWaitForPuts (juce::ComponentPeer& peer);   // WindowBenchBlit.cpp
 
 namespace
 {
@@ -47,7 +47,7 @@ void windowBenchFlush (juce::Component& c)
     if (auto* peer = c.getPeer())
     {
         peer->performAnyPendingRepaintsNow();
-        windowBenchWaitForPuts (*peer);
+        karvex::waitUntilPutOnScreen (*peer);
     }
 }
 

@@ -19,7 +19,6 @@ set(KARVEX_UNITY_BATCH 12 CACHE STRING "Files per batch of a unity build (0: one
 set(KARVEX_UNITY_SOLO
   bench/MidiBench.cpp
   bench/TransferBench.cpp
-  bench/WindowBenchBlit.cpp
   librarian/Plugin_Bank.cpp
   librarian/Plugin_File.cpp
   librarian/ProgramFiles.cpp

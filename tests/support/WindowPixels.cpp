@@ -1,12 +1,36 @@
 // JUCE's own switch for its X declarations; the X headers stay in this file,
 // their macros clash with names elsewhere.
 #define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
-#include "support/WindowPixels.h"
+#include "WindowPixels.h"
 
 #include <thread>
 
 namespace karvex
 {
+
+void waitUntilPutOnScreen (juce::ComponentPeer& peer)
+{
+   #if JUCE_LINUX
+    auto* xws = juce::XWindowSystem::getInstance();
+    const auto window = (::Window) (juce::pointer_sized_uint) peer.getNativeHandle();
+
+    {
+        juce::XWindowSystemUtilities::ScopedXLock lock;
+        juce::X11Symbols::getInstance()->xSync (xws->getDisplay(), False);
+    }
+
+    // A guard, not a timing: the server answers a finished put at once.
+    for (int i = 0; i < 100000 && xws->getNumPaintsPendingForWindow (window) > 0; ++i)
+    {
+        xws->processPendingPaintsForWindow (window);
+
+        if (xws->getNumPaintsPendingForWindow (window) > 0)
+            std::this_thread::yield();
+    }
+   #else
+    juce::ignoreUnused (peer);
+   #endif
+}
 
 juce::Image pixelsOnScreen (juce::Component& c, juce::Rectangle<int> area)
 {
@@ -16,26 +40,12 @@ juce::Image pixelsOnScreen (juce::Component& c, juce::Rectangle<int> area)
         return {};
 
     peer->performAnyPendingRepaintsNow();
+    waitUntilPutOnScreen (*peer);
 
    #if JUCE_LINUX
     auto* xws = juce::XWindowSystem::getInstance();
     auto* x11 = juce::X11Symbols::getInstance();
     const auto window = (::Window) (juce::pointer_sized_uint) peer->getNativeHandle();
-
-    {
-        juce::XWindowSystemUtilities::ScopedXLock lock;
-        x11->xSync (xws->getDisplay(), False);
-    }
-
-    // The puts of shared-memory pictures finish on the server's own time; a
-    // guard, not a timing: the server answers a finished put at once.
-    for (int i = 0; i < 100000 && xws->getNumPaintsPendingForWindow (window) > 0; ++i)
-    {
-        xws->processPendingPaintsForWindow (window);
-
-        if (xws->getNumPaintsPendingForWindow (window) > 0)
-            std::this_thread::yield();
-    }
 
     const auto inWindow = peer->getComponent().getLocalArea (&c, area);
     juce::Image pixels (juce::Image::RGB, area.getWidth(), area.getHeight(), true);

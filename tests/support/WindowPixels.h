@@ -10,6 +10,11 @@
 namespace karvex
 {
 
+/** Returns once the window system has finished putting on the window what
+    the peer last painted: JUCE puts its pictures through shared memory and
+    paints nothing more until the puts it counts are done. Message thread. */
+void waitUntilPutOnScreen (juce::ComponentPeer& peer);
+
 /** The pixels of area (in c's coordinates) as the window holding c shows them
     once the repaints waiting now are painted and put; an invalid image when c
     is on no window or the window system has no such pixels. Message thread. */
