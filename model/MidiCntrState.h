@@ -327,8 +327,13 @@ public:
     void buildPanelBackground (int width, int height);
 
     /** The 200 x 200 tile the backgrounds repeat: the piece at (0, 300) of the
-        texture of the current model variant, cut once per variant. */
+        texture of the current model variant, cut once per variant in the
+        process and shared by every instance. */
     const juce::Image& getBackgroundTile();
+
+    /** Whether cutting the tile would have to decode the variant's texture:
+        no instance holds the tile of the current variant. */
+    bool backgroundTileNeedsTexture() const;
 
     static constexpr int backgroundTileSize = 200;
 

@@ -2,6 +2,8 @@
 
 #include "plugin/StateChunks.h"
 #include "ui/editor/KarvexAudioProcessorEditor.h"
+#include "ui/editor/MainComp.h"
+#include "ui/widgets/SkinPictures.h"
 
 namespace karvex
 {
@@ -80,6 +82,10 @@ KarvexAudioProcessor::~KarvexAudioProcessor()
 
 juce::AudioProcessorEditor* KarvexAudioProcessor::createEditor()
 {
+    // The window's large pictures are decoded on spare cores from here on,
+    // while JUCE sets up its window system and the panels are built; the
+    // window takes each from there when it reaches it.
+    const SkinPictures::DecodedAhead decodedAhead (MainComp::picturesOpeningNeeds (model));
     return new KarvexAudioProcessorEditor (*this);
 }
 

@@ -311,20 +311,88 @@ TEST_F (MainCompTest, LayoutKeepsTheBackgroundImageUntilTheWindowOutgrowsIt)
 {
     bed.openEditor();
     bed.drain();
-    const auto before = bed.model().skin->mainBackground;
+    const auto opened = bed.model().skin->mainBackground;
     bed.main().resized();
-    EXPECT_EQ (bed.model().skin->mainBackground, before);
+    EXPECT_EQ (bed.model().skin->mainBackground, opened);
 
-    // The background is built with room to grow: a drag step of a few pixels
-    // keeps it; a window grown past it gets one that covers it again.
-    const auto builtWidth = before.getWidth();
+    // An opening window builds the background at its own width (its height
+    // is the tallest it takes while it opens); growing builds it once more
+    // with room to grow, so a drag step of a few pixels keeps it and a
+    // window grown past it gets one that covers it again.
+    EXPECT_EQ (opened.getWidth(), bed.main().getWidth());
+    EXPECT_GE (opened.getHeight(), bed.main().getHeight());
+
+    bed.main().setContentSize (bed.main().getWidth() + 10, bed.main().getHeight());
+    const auto grown = bed.model().skin->mainBackground;
+    EXPECT_NE (grown, opened);
+    const auto builtWidth = grown.getWidth();
     EXPECT_GT (builtWidth, bed.main().getWidth());
 
     bed.main().setContentSize (bed.main().getWidth() + 10, bed.main().getHeight());
-    EXPECT_EQ (bed.model().skin->mainBackground, before);
+    EXPECT_EQ (bed.model().skin->mainBackground, grown);
 
     bed.main().setContentSize (builtWidth + 1, bed.main().getHeight());
-    EXPECT_NE (bed.model().skin->mainBackground, before);
+    EXPECT_NE (bed.model().skin->mainBackground, grown);
     EXPECT_GE (bed.model().skin->mainBackground.getWidth(), bed.main().getWidth());
     EXPECT_GE (bed.model().skin->mainBackground.getHeight(), bed.main().getHeight());
+}
+
+TEST_F (MainCompTest, AnotherInstanceTakesTheBackgroundTileWithoutDecodingTheTexture)
+{
+    bed.openEditor();
+    bed.drain();
+    const auto tile = bed.model().getBackgroundTile();
+
+    // The texture leaves the cache once unused; the tile stays while any
+    // instance holds it, and a second instance cuts no tile of its own.
+    juce::ImageCache::releaseUnusedImages();
+    KarvexAudioProcessor other;
+    EXPECT_FALSE (other.model.backgroundTileNeedsTexture());
+
+    const int decodedBefore = SkinPictures::getCacheMisses();
+    EXPECT_EQ (other.model.getBackgroundTile().getPixelData(), tile.getPixelData());
+    EXPECT_EQ (SkinPictures::getCacheMisses(), decodedBefore);
+
+    // So its first window has no texture decoded ahead either.
+    for (auto picture : MainComp::picturesOpeningNeeds (other.model))
+        EXPECT_NE (picture, bed.model().modelVariant == 1 ? SkinPicture::textureTalvi : SkinPicture::textureVespiral);
+
+    // The other variant's tile is a picture of its own.
+    other.model.modelVariant = bed.model().modelVariant == 1 ? 0 : 1;
+    EXPECT_TRUE (other.model.backgroundTileNeedsTexture());
+    EXPECT_NE (other.model.getBackgroundTile().getPixelData(), tile.getPixelData());
+    other.model.takeEvents();
+}
+
+TEST_F (MainCompTest, AWindowGrownPastItsBackgroundShowsWhatADrawingAfreshShows)
+{
+    bed.openEditor();
+    bed.drain();
+
+    auto picture = [this]
+    {
+        juce::Image image (juce::Image::RGB, bed.main().getWidth(), bed.main().getHeight(), true);
+        juce::Graphics g (image);
+        bed.main().paintEntireComponent (g, true);
+        return image;
+    };
+
+    // The sections keep their pictures, cut from a background of the
+    // window's opening size; a section across the right edge kept what lay
+    // past that background in its picture.
+    picture();
+    bed.main().setContentSize (bed.main().getWidth() * 2, bed.main().getHeight());
+    bed.drain();
+    const auto grown = picture();
+
+    bed.main().editorPanel->repaintSections();
+    const auto afresh = picture();
+
+    int differing = 0;
+
+    for (int y = 0; y < grown.getHeight(); y += 2)
+        for (int x = 0; x < grown.getWidth(); x += 2)
+            differing += grown.getPixelAt (x, y) != afresh.getPixelAt (x, y) ? 1 : 0;
+
+    EXPECT_EQ (differing, 0);
 }

@@ -2,6 +2,7 @@
 // answer does (scripted), and the real asynchronous popup on a display.
 #include "support/DisplayAtoms.h"
 #include "support/EditorTestBed.h"
+#include "support/MidiTestBed.h"
 #include "support/MessageLoop.h"
 
 #include "ui/editor/AppBar.h"
@@ -91,6 +92,14 @@ TEST_F (MenuSeamTest, ChannelLabelOfTheWindowFollowsTheChoice)
 {
     EditorTestBed bed;
     bed.openEditor();
+
+    // The synthesizer's answer to the opening's identity request sets the
+    // channel it reports: the choice below must come after it, or the
+    // answer sets the channel back.
+    ASSERT_TRUE (waitUntilOutputDrained (*bed.model().ports));
+    ASSERT_TRUE (bed.synth.waitForHeard (1, midiWaitMs));
+    ASSERT_TRUE (bed.synth.waitUntilDelivered (midiWaitMs));
+    ASSERT_TRUE (bed.model().connected);
     bed.drain();
 
     auto& label = bed.main().appBar->channelLabel;

@@ -6,7 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <vector>
+
+#if JUCE_LINUX
+ #include <sched.h>
+#endif
 
 using karvex::SkinPicture;
 using karvex::SkinPictures;
@@ -150,6 +156,137 @@ TEST (ZysResorLoading, ReopeningTheEditorTakesThePicturesFromTheCacheWithoutDeco
     EXPECT_EQ (other.knobStrip.getPixelData(), strip);
     EXPECT_EQ (other.whiteKeyImage.getPixelData(), store.whiteKeyImage.getPixelData());
 }
+
+//==============================================================================
+namespace
+{
+/** Large pictures nothing in these tests holds, so the cache can let them go. */
+const std::vector<SkinPicture> aheadPictures { SkinPicture::aboutArtwork, SkinPicture::envelopeFrame,
+                                               SkinPicture::wheelStrip, SkinPicture::aboutBadge,
+                                               SkinPicture::bigKnobStrip };
+
+bool isCached (SkinPicture p)
+{
+    return juce::ImageCache::getFromHashCode (SkinPictures::cacheKey (p)).isValid();
+}
+
+/** The picture decoded on the spot, pixel for pixel. */
+bool samePixelsAsDecoded (const juce::Image& image, SkinPicture p)
+{
+    const auto data = SkinPictures::getData (p);
+    const auto fresh = juce::ImageFileFormat::loadFrom (data.data, (size_t) data.size);
+
+    if (! image.isValid() || image.getBounds() != fresh.getBounds() || image.getFormat() != fresh.getFormat())
+        return false;
+
+    const juce::Image::BitmapData a (image, juce::Image::BitmapData::readOnly);
+    const juce::Image::BitmapData b (fresh, juce::Image::BitmapData::readOnly);
+
+    for (int y = 0; y < a.height; ++y)
+        if (std::memcmp (a.getLinePointer (y), b.getLinePointer (y), (size_t) (a.width * a.pixelStride)) != 0)
+            return false;
+
+    return true;
+}
+}
+
+TEST (SkinPicturesDecodedAhead, EachPictureIsDecodedOnceWhenEverItIsLoaded)
+{
+    enum class Loads { none, inOrder, reversed, firstOnlyTwice };
+
+    for (auto loads : { Loads::none, Loads::inOrder, Loads::reversed, Loads::firstOnlyTwice })
+    {
+        SCOPED_TRACE ((int) loads);
+        juce::ImageCache::releaseUnusedImages();
+        int notCached = 0;
+
+        for (auto p : aheadPictures)
+            notCached += isCached (p) ? 0 : 1;
+
+        const int decodedBefore = SkinPictures::getCacheMisses();
+        std::vector<juce::Image> loaded;
+        {
+            const SkinPictures::DecodedAhead ahead (aheadPictures);
+
+            // Loads come at once, while the workers are at the same pictures.
+            if (loads == Loads::inOrder)
+                for (auto p : aheadPictures)
+                    loaded.push_back (SkinPictures::load (p));
+
+            if (loads == Loads::reversed)
+                for (auto it = aheadPictures.rbegin(); it != aheadPictures.rend(); ++it)
+                    loaded.push_back (SkinPictures::load (*it));
+
+            if (loads == Loads::firstOnlyTwice)
+                for (int i = 0; i < 2; ++i)
+                    loaded.push_back (SkinPictures::load (aheadPictures.front()));
+        }
+
+        EXPECT_EQ (SkinPictures::getCacheMisses() - decodedBefore, notCached) << "no picture decoded twice";
+
+        // What nobody loaded is in the cache all the same, and every
+        // picture is the one a decode on the spot gives.
+        for (auto p : aheadPictures)
+        {
+            EXPECT_TRUE (isCached (p)) << (int) p;
+            EXPECT_TRUE (samePixelsAsDecoded (SkinPictures::load (p), p)) << (int) p;
+        }
+
+        for (const auto& image : loaded)
+            EXPECT_TRUE (image.isValid());
+    }
+}
+
+TEST (SkinPicturesDecodedAhead, PicturesInTheCacheAreLeftOutAndNoWorkerStartsForNone)
+{
+    std::vector<juce::Image> held;
+
+    for (auto p : aheadPictures)
+        held.push_back (SkinPictures::load (p));
+
+    const int decodedBefore = SkinPictures::getCacheMisses();
+    {
+        const SkinPictures::DecodedAhead ahead (aheadPictures);
+        EXPECT_EQ (ahead.getNumWorkers(), 0);
+    }
+    {
+        const SkinPictures::DecodedAhead ahead ({ SkinPicture::count });   // no picture at all
+        EXPECT_EQ (ahead.getNumWorkers(), 0);
+    }
+    EXPECT_EQ (SkinPictures::getCacheMisses(), decodedBefore);
+}
+
+#if JUCE_LINUX
+TEST (SkinPicturesDecodedAhead, OnOneCoreTheLoadsDecodeAsTheyCome)
+{
+    cpu_set_t all;
+    ASSERT_EQ (sched_getaffinity (0, sizeof (all), &all), 0);
+
+    cpu_set_t one;
+    CPU_ZERO (&one);
+
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+        if (CPU_ISSET (cpu, &all))
+        {
+            CPU_SET (cpu, &one);
+            break;
+        }
+
+    ASSERT_EQ (sched_setaffinity (0, sizeof (one), &one), 0);
+    juce::ImageCache::releaseUnusedImages();
+    int workers = -1;
+    juce::Image artwork;
+    {
+        const SkinPictures::DecodedAhead ahead (aheadPictures);
+        workers = ahead.getNumWorkers();
+        artwork = SkinPictures::load (SkinPicture::aboutArtwork);
+    }
+    sched_setaffinity (0, sizeof (all), &all);
+
+    EXPECT_EQ (workers, 0);
+    EXPECT_TRUE (samePixelsAsDecoded (artwork, SkinPicture::aboutArtwork));
+}
+#endif
 
 //==============================================================================
 TEST (ZysResorKnobFrame, ValuesMapOntoTheSweepAndEmptyRangesGiveFrameZero)

@@ -61,6 +61,21 @@ MainComp::~MainComp()
     skin.panelBackground = {};
 }
 
+std::vector<SkinPicture> MainComp::picturesOpeningNeeds (const MidiCntrState& model)
+{
+    // In the order the opening needs them.
+    std::vector<SkinPicture> pictures { SkinPicture::knobStrip, SkinPicture::selectorStrip,
+                                        SkinPicture::lcdPanel, SkinPicture::envelopeFrame };
+
+    if (model.backgroundTileNeedsTexture())
+        pictures.push_back (model.modelVariant == 1 ? SkinPicture::textureTalvi : SkinPicture::textureVespiral);
+
+    if (! model.editorOpenedOnce)
+        pictures.push_back (SkinPicture::aboutArtwork);
+
+    return pictures;
+}
+
 void MainComp::initialise()
 {
     // Events queued while no window was open are stale: the steps below read
@@ -221,11 +236,22 @@ void MainComp::resized()
 
     // The background's tiles and gradient are fixed to the window's corner,
     // so a larger one cut at the window's size is the same picture: a drag
-    // that grows the window builds it again only every quarter or so.
-    if (skin.mainBackground.isNull() || skin.mainBackground.getWidth() < getWidth()
-        || skin.mainBackground.getHeight() < getHeight())
+    // that grows the window builds it again only every quarter or so. An
+    // opening window builds it at its own size; only growing adds room.
+    if (skin.mainBackground.isNull())
+    {
+        model.buildMainBackground (getWidth(), getHeight());
+    }
+    else if (skin.mainBackground.getWidth() < getWidth() || skin.mainBackground.getHeight() < getHeight())
+    {
         model.buildMainBackground (juce::jmax (getWidth(), juce::jmin (Geo::maxWidth, getWidth() + getWidth() / 4)),
                                    getHeight() + getHeight() / 4);
+
+        // A section that reached past the old background kept black there in
+        // its picture, which the grown window now shows.
+        if (editorPanel != nullptr)
+            editorPanel->repaintSections();
+    }
 
     // The first window of the processor's life is still being built.
     if (! model.editorReady)

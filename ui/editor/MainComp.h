@@ -8,6 +8,7 @@
 #include "ui/editor/MsgCont.h"
 #include "ui/keyboard/KeyPlayClass.h"
 #include "ui/editor/MidiSetupPage.h"
+#include "ui/widgets/SkinPictures.h"
 #include "ui/widgets/ZysBut.h"
 #include "ui/widgets/ZysGrid.h"
 
@@ -71,6 +72,11 @@ public:
     };
 
     void initialise();
+
+    /** The large pictures an opening window of this model decodes, unless a
+        window opened before left them decoded: the processor has them
+        decoded ahead while the window is built. */
+    static std::vector<SkinPicture> picturesOpeningNeeds (const MidiCntrState& model);
     void layoutChildren();
     void resized() override;
     /** The window's background, where a panel moved or shrunk away leaves

@@ -34,21 +34,43 @@ ZysResor& MidiCntrState::getSkin()
     return *skin;
 }
 
+namespace
+{
+    SkinPicture textureOf (int variant)
+    {
+        return variant == 1 ? SkinPicture::textureTalvi : SkinPicture::textureVespiral;
+    }
+
+    /** The image cache's key for a variant's tile: one past its texture's
+        data, which no other picture's data starts at. */
+    juce::int64 tileKey (int variant)
+    {
+        return SkinPictures::cacheKey (textureOf (variant)) + 1;
+    }
+}
+
 const juce::Image& MidiCntrState::getBackgroundTile()
 {
     const int variant = modelVariant == 1 ? 1 : 0;
 
     if (backgroundTile.isNull() || backgroundTileVariant != variant)
     {
-        const auto texture = SkinPictures::load (variant == 1 ? SkinPicture::textureTalvi
-                                                              : SkinPicture::textureVespiral);
-        juce::Image tile (juce::Image::ARGB, backgroundTileSize, backgroundTileSize, true);
+        // Another instance's tile, while any instance holds it.
+        auto tile = juce::ImageCache::getFromHashCode (tileKey (variant));
 
-        if (texture.isValid())
+        if (tile.isNull())
         {
-            juce::Graphics g (tile);
-            g.drawImage (texture, 0, 0, backgroundTileSize, backgroundTileSize,
-                         0, 300, backgroundTileSize, backgroundTileSize);
+            const auto texture = SkinPictures::load (textureOf (variant));
+            tile = juce::Image (juce::Image::ARGB, backgroundTileSize, backgroundTileSize, true);
+
+            if (texture.isValid())
+            {
+                juce::Graphics g (tile);
+                g.drawImage (texture, 0, 0, backgroundTileSize, backgroundTileSize,
+                             0, 300, backgroundTileSize, backgroundTileSize);
+            }
+
+            juce::ImageCache::addImageToCache (tile, tileKey (variant));
         }
 
         backgroundTile = tile;
@@ -56,6 +78,14 @@ const juce::Image& MidiCntrState::getBackgroundTile()
     }
 
     return backgroundTile;
+}
+
+bool MidiCntrState::backgroundTileNeedsTexture() const
+{
+    const int variant = modelVariant == 1 ? 1 : 0;
+
+    return (backgroundTile.isNull() || backgroundTileVariant != variant)
+           && juce::ImageCache::getFromHashCode (tileKey (variant)).isNull();
 }
 
 namespace

@@ -2,7 +2,16 @@
 
 #include "KarvexBinaryData.h"
 
+#include <algorithm>
+#include <array>
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <system_error>
+
+#if JUCE_LINUX
+ #include <sched.h>
+#endif
 
 namespace karvex
 {
@@ -137,6 +146,87 @@ SkinPictureData SkinPictures::getData (SkinPicture picture)
 namespace
 {
     std::atomic<int> cacheMisses { 0 };
+
+    /** The cores this process may run on (a host or a test may pin it). */
+    int usableCores()
+    {
+       #if JUCE_LINUX
+        cpu_set_t set;
+
+        if (sched_getaffinity (0, sizeof (set), &set) == 0)
+            return CPU_COUNT (&set);
+       #endif
+
+        return (int) std::thread::hardware_concurrency();
+    }
+
+    juce::Image decode (SkinPictureData d)
+    {
+        ++cacheMisses;
+        return juce::ImageFileFormat::loadFrom (d.data, (size_t) d.size);
+    }
+
+    /** The pictures being decoded ahead (SkinPictures::DecodedAhead), and
+        what the workers made of them until somebody loads it. */
+    struct Ahead
+    {
+        enum class Stage { none, queued, decoding, decoded };
+
+        std::mutex mutex;
+        std::condition_variable changed;
+        std::array<Stage, (size_t) SkinPicture::count> stage {};
+        std::array<juce::Image, (size_t) SkinPicture::count> decoded;
+        std::vector<SkinPicture> queue;   // workers take from the back
+
+        static Ahead& get()
+        {
+            static Ahead ahead;
+            return ahead;
+        }
+
+        /** A worker's loop: the next queued picture, until none is left. */
+        void work()
+        {
+            std::unique_lock<std::mutex> lock (mutex);
+
+            while (! queue.empty())
+            {
+                const auto picture = queue.back();
+                queue.pop_back();
+                auto& s = stage[(size_t) picture];
+
+                if (s != Stage::queued)   // the caller took it on itself
+                    continue;
+
+                s = Stage::decoding;
+                lock.unlock();
+                auto image = decode (SkinPictures::getData (picture));
+                lock.lock();
+                decoded[(size_t) picture] = std::move (image);
+                s = Stage::decoded;
+                changed.notify_all();
+            }
+        }
+
+        /** For a load that missed the cache: the picture decoded ahead (after
+            waiting for the worker at it), or a null image when nobody has
+            started it, which the caller then decodes itself. */
+        juce::Image take (SkinPicture picture)
+        {
+            std::unique_lock<std::mutex> lock (mutex);
+            auto& s = stage[(size_t) picture];
+            changed.wait (lock, [&s] { return s != Stage::decoding; });
+
+            juce::Image image;
+
+            if (s == Stage::decoded)
+                image = std::move (decoded[(size_t) picture]);
+
+            decoded[(size_t) picture] = {};
+            s = Stage::none;
+            return image;
+        }
+    };
 }
 
 juce::Image SkinPictures::load (SkinPicture picture)
@@ -146,11 +236,71 @@ juce::Image SkinPictures::load (SkinPicture picture)
     if (! d.isValid())
         return {};
 
-    if (auto cached = juce::ImageCache::getFromHashCode (cacheKey (picture)); cached.isValid())
+    const auto key = cacheKey (picture);
+
+    if (auto cached = juce::ImageCache::getFromHashCode (key); cached.isValid())
         return cached;
 
-    ++cacheMisses;
-    return juce::ImageCache::getFromMemory (d.data, d.size);
+    auto image = Ahead::get().take (picture);
+
+    if (image.isNull())
+        image = decode (d);
+
+    juce::ImageCache::addImageToCache (image, key);
+    return image;
+}
+
+SkinPictures::DecodedAhead::DecodedAhead (const std::vector<SkinPicture>& pictures)
+{
+    auto& ahead = Ahead::get();
+    {
+        const std::lock_guard<std::mutex> lock (ahead.mutex);
+
+        for (auto picture : pictures)
+        {
+            if (! getData (picture).isValid() || juce::ImageCache::getFromHashCode (cacheKey (picture)).isValid())
+                continue;
+
+            ahead.stage[(size_t) picture] = Ahead::Stage::queued;
+            ahead.queue.push_back (picture);
+        }
+
+        // Workers take from the back: the picture needed first goes first;
+        // one the caller reaches before any worker did, it decodes itself.
+        std::reverse (ahead.queue.begin(), ahead.queue.end());
+
+        const int count = juce::jmin (usableCores() - 1, maxWorkers, (int) ahead.queue.size());
+
+        // A picture still queued when its load comes is decoded by the
+        // loader, so a worker that could not be started loses nothing.
+        try
+        {
+            for (int i = 0; i < count; ++i)
+                workers.emplace_back ([&ahead] { ahead.work(); });
+        }
+        catch (const std::system_error&) {}
+    }
+}
+
+SkinPictures::DecodedAhead::~DecodedAhead()
+{
+    for (auto& w : workers)
+        w.join();
+
+    // What the workers decoded and nobody loaded yet goes to the cache, which
+    // keeps it for a later load or lets it go when nobody asks.
+    auto& ahead = Ahead::get();
+    const std::lock_guard<std::mutex> lock (ahead.mutex);
+    ahead.queue.clear();
+
+    for (size_t i = 0; i < ahead.stage.size(); ++i)
+    {
+        if (ahead.stage[i] == Ahead::Stage::decoded)
+            juce::ImageCache::addImageToCache (ahead.decoded[i], cacheKey ((SkinPicture) i));
+
+        ahead.stage[i] = Ahead::Stage::none;
+        ahead.decoded[i] = {};
+    }
 }
 
 int SkinPictures::getCacheMisses() noexcept

@@ -4,6 +4,9 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include <thread>
+#include <vector>
+
 namespace karvex
 {
 
@@ -46,6 +49,32 @@ public:
     /** Called by the instrument bundle's entry file (and by tests). Passing
         empty data takes the pictures away again. */
     static void registerRateSliderPictures (SkinPictureData resting, SkinPictureData pressed);
+
+    /** Decodes pictures on worker threads while the thread that made it goes
+        on building what will show them. A load of one of them meanwhile takes
+        it from here (waiting if a worker is at it, decoding it itself if none
+        has started it yet), so no picture is decoded twice. Pictures already
+        in the cache are left out; with no core to spare nothing is started.
+        Ending waits for the workers and files what nobody loaded in the
+        image cache. List the pictures in the order the caller needs them:
+        workers take them in that order. Made and ended on one thread, one
+        at a time. */
+    class DecodedAhead
+    {
+    public:
+        explicit DecodedAhead (const std::vector<SkinPicture>& pictures);
+        ~DecodedAhead();
+
+        /** How many workers it started (none when no core is spare or every
+            picture was already decoded). */
+        int getNumWorkers() const noexcept { return (int) workers.size(); }
+
+    private:
+        static constexpr int maxWorkers = 3;
+        std::vector<std::thread> workers;
+
+        JUCE_DECLARE_NON_COPYABLE (DecodedAhead)
+    };
 
     SkinPictures() = delete;
 };
