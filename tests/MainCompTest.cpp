@@ -315,12 +315,10 @@ TEST_F (MainCompTest, LayoutKeepsTheBackgroundImageUntilTheWindowOutgrowsIt)
     bed.main().resized();
     EXPECT_EQ (bed.model().skin->mainBackground, opened);
 
-    // An opening window builds the background at its own width (its height
-    // is the tallest it takes while it opens); growing builds it once more
-    // with room to grow, so a drag step of a few pixels keeps it and a
-    // window grown past it gets one that covers it again.
-    EXPECT_EQ (opened.getWidth(), bed.main().getWidth());
-    EXPECT_GE (opened.getHeight(), bed.main().getHeight());
+    // An opening window builds the background at the size it settles at;
+    // growing builds it once more with room to grow, so a drag step of a few
+    // pixels keeps it and a window grown past it gets one that covers it again.
+    EXPECT_EQ (opened.getBounds(), bed.main().getLocalBounds());
 
     bed.main().setContentSize (bed.main().getWidth() + 10, bed.main().getHeight());
     const auto grown = bed.model().skin->mainBackground;

@@ -56,6 +56,7 @@ KarvexAudioProcessorEditor::KarvexAudioProcessorEditor (KarvexAudioProcessor& p)
     setBounds (getX(), getY(), getWidth(), openingHeight);
     resized();
     opening = false;
+    mainComponent->openingSizeSettled();
 
     // The host and the window manager size the window too, within the limits
     // the corner keeps.

@@ -237,10 +237,12 @@ void MainComp::resized()
     // The background's tiles and gradient are fixed to the window's corner,
     // so a larger one cut at the window's size is the same picture: a drag
     // that grows the window builds it again only every quarter or so. An
-    // opening window builds it at its own size; only growing adds room.
+    // opening window builds it once, at the size it settles at; only growing
+    // adds room.
     if (skin.mainBackground.isNull())
     {
-        model.buildMainBackground (getWidth(), getHeight());
+        if (openingSettled)
+            model.buildMainBackground (getWidth(), getHeight());
     }
     else if (skin.mainBackground.getWidth() < getWidth() || skin.mainBackground.getHeight() < getHeight())
     {
@@ -270,6 +272,14 @@ void MainComp::resized()
     model.setSettingInt (SettingsBlock::keyboardWidth, keyboardPanel->getWidth());
     model.setSettingInt (SettingsBlock::keyboardHeight, keyboardPanel->getHeight());
     model.setSettingInt (SettingsBlock::editorZoom, (int) (editorPanel->scale * 1000.0f));
+}
+
+void MainComp::openingSizeSettled()
+{
+    openingSettled = true;
+
+    if (model.getSkin().mainBackground.isNull())
+        model.buildMainBackground (getWidth(), getHeight());
 }
 
 void MainComp::setContentSize (int width, int height)

@@ -91,6 +91,11 @@ public:
     /** Takes the size and tells the editor, which follows. */
     void setContentSize (int width, int height);
 
+    /** Said by the editor once its opening has settled the window's size:
+        the window's background is built at that size, not at each size the
+        opening passes through. */
+    void openingSizeSettled();
+
     /** The zoom menu under target: 33% to 150%; onHeight gets the panel
         height id / 100 x 630, or -1 when dismissed. */
     void showZoomMenu (juce::Component& target, std::function<void (float)> onHeight);
@@ -131,6 +136,7 @@ public:
     /** From the zoom grip's press to its release: each step of the zoom is
         then drawn for a moment only. */
     bool zoomFollowingGrip = false;
+    bool openingSettled = false;
     bool writeDialogOpen = false;
     std::unique_ptr<KeyBrd> keyboardPanel;
     std::unique_ptr<AboutPanel> aboutPanel;
