@@ -14,6 +14,7 @@
 #include "ui/editor/KarvexAudioProcessorEditor.h"
 #include "ui/editor/MainComp.h"
 #include "ui/panels/EditorPanel.h"
+#include "bench/emptyplugin/EmptyJuceProcessor.h"
 #include "tests/support/DisplayAtoms.h"
 #include "tests/support/MessageLoop.h"
 #include "tests/support/WindowPixels.h"
@@ -267,44 +268,7 @@ BENCHMARK (BM_Window_CornerDragStep)->Apply (windowBenchSizes);
 //==============================================================================
 namespace
 {
-/** An empty JUCE plug-in: a processor that does nothing and an editor that
-    fills itself and writes one line, as JUCE's own plug-in template does. */
-class EmptyJuceProcessor : public juce::AudioProcessor
-{
-public:
-    struct Editor : public juce::AudioProcessorEditor
-    {
-        Editor (juce::AudioProcessor& p, int w, int h) : juce::AudioProcessorEditor (p)   { setSize (w, h); }
-
-        void paint (juce::Graphics& g) override
-        {
-            g.fillAll (juce::Colours::darkgrey);
-            g.setColour (juce::Colours::white);
-            g.setFont (15.0f);
-            g.drawFittedText ("Hello World!", getLocalBounds(), juce::Justification::centred, 1);
-        }
-    };
-
-    const juce::String getName() const override                  { return "Empty"; }
-    void prepareToPlay (double, int) override                     {}
-    void releaseResources() override                              {}
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    double getTailLengthSeconds() const override                  { return 0.0; }
-    bool acceptsMidi() const override                             { return false; }
-    bool producesMidi() const override                            { return false; }
-    juce::AudioProcessorEditor* createEditor() override           { return new Editor (*this, editorWidth, editorHeight); }
-    bool hasEditor() const override                               { return true; }
-    int getNumPrograms() override                                 { return 1; }
-    int getCurrentProgram() override                              { return 0; }
-    void setCurrentProgram (int) override                         {}
-    const juce::String getProgramName (int) override              { return {}; }
-    void changeProgramName (int, const juce::String&) override    {}
-    void getStateInformation (juce::MemoryBlock&) override        {}
-    void setStateInformation (const void*, int) override          {}
-
-    // JUCE's plug-in template's size; the same-size baseline takes the plug-in window's.
-    int editorWidth = 400, editorHeight = 300;
-};
+using karvex::bench::EmptyJuceProcessor;
 
 /** Opens an editor on the display and returns when its first paint is on the window. */
 template <typename Opener>
@@ -416,8 +380,8 @@ BENCHMARK (BM_Window_LaterOpening_PluginEditor)->Unit (benchmark::kMillisecond)-
 // was opened once and closed (then the first opened again), beside 8 empty
 // JUCE plug-in instances treated the same way. Whole-process figures, so run
 // each alone:
-//   karvex_bench --benchmark_filter=Memory_EightEmpty
-//   karvex_bench --benchmark_filter=Memory_EightPlugin
+//   karvex_bench --benchmark_filter=Window_Memory_EightEmpty
+//   karvex_bench --benchmark_filter=Window_Memory_EightPlugin
 namespace
 {
 double windowBenchResidentMB()
@@ -470,3 +434,92 @@ static void BM_Window_Memory_EightPluginInstances (benchmark::State& state)
     windowBenchEightInstances<karvex::KarvexAudioProcessor> (state, [] (karvex::KarvexAudioProcessor& p) { p.model.takeEvents(); });
 }
 BENCHMARK (BM_Window_Memory_EightPluginInstances)->Iterations (1)->Unit (benchmark::kMillisecond)->UseRealTime();
+
+//==============================================================================
+// The same in a host: a process that loads a bundle through JUCE's VST3
+// hosting and makes 8 instances of it, each of whose windows the host opens
+// once and closes (then the first again), beside an empty JUCE plug-in's
+// bundle built for the purpose and treated the same way. Whole-process
+// figures, so run each alone:
+//   karvex_bench --benchmark_filter=HostMemory_EightEmpty
+//   karvex_bench --benchmark_filter=HostMemory_EightInstrument
+namespace
+{
+/** Opens the instance's editor in a host window, lets the plug-in draw it,
+    and closes it again. */
+void windowBenchOpenAndCloseHosted (juce::AudioPluginInstance& instance)
+{
+    juce::DocumentWindow window ("host", juce::Colours::black, 0);
+    window.setUsingNativeTitleBar (false);
+
+    std::unique_ptr<juce::AudioProcessorEditor> editor (instance.createEditorIfNeeded());
+
+    if (editor == nullptr)
+        return;
+
+    window.setContentNonOwned (editor.get(), true);
+    window.setTopLeftPosition (50, 50);
+    window.setVisible (true);
+
+    // The plug-in draws its window on its own timers, through the host's loop.
+    karvex::runMessageLoopFor (300);
+    window.clearContentComponent();
+}
+
+void windowBenchEightHostedInstances (benchmark::State& state, const char* binary)
+{
+    juce::VST3PluginFormat format;
+    juce::OwnedArray<juce::PluginDescription> found;
+    format.findAllTypesForFile (found, juce::File (binary).getParentDirectory().getParentDirectory()
+                                                           .getParentDirectory().getFullPathName());
+
+    if (found.size() != 1)
+    {
+        state.SkipWithError ("the bundle was not found");
+        return;
+    }
+
+    for (auto _ : state)
+    {
+        std::vector<std::unique_ptr<juce::AudioPluginInstance>> instances;
+
+        for (int i = 0; i < 8; ++i)
+        {
+            juce::String error;
+            instances.push_back (format.createInstanceFromDescription (*found[0], 48000.0, 512, error));
+
+            if (instances.back() == nullptr)
+            {
+                state.SkipWithError (error.toRawUTF8());
+                return;
+            }
+
+            instances.back()->prepareToPlay (48000.0, 512);
+            windowBenchOpenAndCloseHosted (*instances.back());
+        }
+
+        karvex::runMessageLoopFor (100);
+        state.counters["resident MB, 8 opened once and closed"] = windowBenchResidentMB();
+
+        windowBenchOpenAndCloseHosted (*instances.front());
+        state.counters["resident MB, one of them opened again"] = windowBenchResidentMB();
+
+        instances.clear();
+        karvex::runMessageLoopFor (50);
+    }
+}
+}
+
+static void BM_Window_HostMemory_EightEmptyJucePluginInstances (benchmark::State& state)
+{
+    KARVEX_WINDOW_BENCH_NEEDS_DISPLAY (state)
+    windowBenchEightHostedInstances (state, KARVEX_EMPTY_PLUGIN_BINARY);
+}
+BENCHMARK (BM_Window_HostMemory_EightEmptyJucePluginInstances)->Iterations (1)->Unit (benchmark::kMillisecond)->UseRealTime();
+
+static void BM_Window_HostMemory_EightInstrumentInstances (benchmark::State& state)
+{
+    KARVEX_WINDOW_BENCH_NEEDS_DISPLAY (state)
+    windowBenchEightHostedInstances (state, KARVEX_INSTRUMENT_BINARY);
+}
+BENCHMARK (BM_Window_HostMemory_EightInstrumentInstances)->Iterations (1)->Unit (benchmark::kMillisecond)->UseRealTime();
