@@ -691,17 +691,22 @@ TEST (KeyRoutingWindowTest, ComputerKeysNeverPlayAtVelocityZero)
     {
         SCOPED_TRACE (row.velocity);
         b.model().setSettingByte (SettingsBlock::keyboardVelocityByte, row.velocity);
+
+        // The keys go to the strip: nothing else in the window holds them.
+        ASSERT_TRUE (b.turnTo (*b.window));
+        ASSERT_TRUE (runMessageLoopUntil ([&b] { return b.mainStrip().hasKeyboardFocus (false); })) << b.describe();
+
         // The strip shows its text for a moment only: look while the key is
         // down, before the message loop runs (a slow machine may spend that
         // moment there).
         juce::String shown;
         b.type (*b.window, row.key, [&b, &shown] { shown = b.mainStrip().text; });
-        EXPECT_EQ (notesOf (b.listen()).joinIntoString (" | "), row.heard);
-        EXPECT_EQ (b.model().getSettingByte (SettingsBlock::keyboardVelocityByte), row.after);
+        EXPECT_EQ (notesOf (b.listen()).joinIntoString (" | "), row.heard) << b.describe();
+        EXPECT_EQ (b.model().getSettingByte (SettingsBlock::keyboardVelocityByte), row.after) << b.describe();
 
         if (*row.shown != 0)
         {
-            EXPECT_EQ (shown, row.shown);
+            EXPECT_EQ (shown, row.shown) << b.describe();
         }
     }
 }
