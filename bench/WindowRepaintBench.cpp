@@ -15,6 +15,7 @@
 #include "ui/editor/MainComp.h"
 #include "ui/panels/EditorPanel.h"
 #include "bench/emptyplugin/EmptyJuceProcessor.h"
+#include "tests/host/HostUnderTest.h"
 #include "tests/support/DisplayAtoms.h"
 #include "tests/support/MessageLoop.h"
 #include "tests/support/WindowPixels.h"
@@ -468,12 +469,9 @@ void windowBenchOpenAndCloseHosted (juce::AudioPluginInstance& instance)
 
 void windowBenchEightHostedInstances (benchmark::State& state, const char* binary)
 {
-    juce::VST3PluginFormat format;
-    juce::OwnedArray<juce::PluginDescription> found;
-    format.findAllTypesForFile (found, juce::File (binary).getParentDirectory().getParentDirectory()
-                                                           .getParentDirectory().getFullPathName());
+    hosttest::Host host (binary);
 
-    if (found.size() != 1)
+    if (! host.found())
     {
         state.SkipWithError ("the bundle was not found");
         return;
@@ -485,16 +483,14 @@ void windowBenchEightHostedInstances (benchmark::State& state, const char* binar
 
         for (int i = 0; i < 8; ++i)
         {
-            juce::String error;
-            instances.push_back (format.createInstanceFromDescription (*found[0], 48000.0, 512, error));
+            instances.push_back (host.instantiate());
 
             if (instances.back() == nullptr)
             {
-                state.SkipWithError (error.toRawUTF8());
+                state.SkipWithError ("the bundle made no instance");
                 return;
             }
 
-            instances.back()->prepareToPlay (48000.0, 512);
             windowBenchOpenAndCloseHosted (*instances.back());
         }
 

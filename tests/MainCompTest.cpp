@@ -353,7 +353,7 @@ TEST_F (MainCompTest, AnotherInstanceTakesTheBackgroundTileWithoutDecodingTheTex
 
     // So its first window has no texture decoded ahead either.
     for (auto picture : MainComp::picturesOpeningNeeds (other.model))
-        EXPECT_NE (picture, bed.model().modelVariant == 1 ? SkinPicture::textureTalvi : SkinPicture::textureVespiral);
+        EXPECT_NE (picture, SkinPictures::textureFor (bed.model().modelVariant));
 
     // The other variant's tile is a picture of its own.
     other.model.modelVariant = bed.model().modelVariant == 1 ? 0 : 1;

@@ -68,7 +68,7 @@ std::vector<SkinPicture> MainComp::picturesOpeningNeeds (const MidiCntrState& mo
                                         SkinPicture::lcdPanel, SkinPicture::envelopeFrame };
 
     if (model.backgroundTileNeedsTexture())
-        pictures.push_back (model.modelVariant == 1 ? SkinPicture::textureTalvi : SkinPicture::textureVespiral);
+        pictures.push_back (SkinPictures::textureFor (model.modelVariant));
 
     if (! model.editorOpenedOnce)
         pictures.push_back (SkinPicture::aboutArtwork);

@@ -36,16 +36,11 @@ ZysResor& MidiCntrState::getSkin()
 
 namespace
 {
-    SkinPicture textureOf (int variant)
-    {
-        return variant == 1 ? SkinPicture::textureTalvi : SkinPicture::textureVespiral;
-    }
-
     /** The image cache's key for a variant's tile: one past its texture's
         data, which no other picture's data starts at. */
     juce::int64 tileKey (int variant)
     {
-        return SkinPictures::cacheKey (textureOf (variant)) + 1;
+        return SkinPictures::cacheKey (SkinPictures::textureFor (variant)) + 1;
     }
 }
 
@@ -60,7 +55,7 @@ const juce::Image& MidiCntrState::getBackgroundTile()
 
         if (tile.isNull())
         {
-            const auto texture = SkinPictures::load (textureOf (variant));
+            const auto texture = SkinPictures::load (SkinPictures::textureFor (variant));
             tile = juce::Image (juce::Image::ARGB, backgroundTileSize, backgroundTileSize, true);
 
             if (texture.isValid())

@@ -43,6 +43,12 @@ public:
         decoded it. */
     static int getCacheMisses() noexcept;
 
+    /** The background texture of a synthesizer model variant (1: Talvi). */
+    static SkinPicture textureFor (int modelVariant) noexcept
+    {
+        return modelVariant == 1 ? SkinPicture::textureTalvi : SkinPicture::textureVespiral;
+    }
+
     /** The key under which juce::ImageCache keeps a picture: its data's address. */
     static juce::int64 cacheKey (SkinPicture picture);
 
