@@ -130,7 +130,7 @@ void BankComp::layoutForHeight (int h)
 
 void BankComp::paint (juce::Graphics& g)
 {
-    const auto& background = processor->model.getSkin().mainBackground;
+    const auto& background = processor->model.getSkin().getMainBackground();
 
     if (background.isValid())
         g.drawImage (background, 0, 0, getWidth(), getHeight(), getX(), getY(), getWidth(), getHeight());

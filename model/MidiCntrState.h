@@ -323,6 +323,10 @@ public:
         under a gradient that darkens towards the lower right. */
     void buildMainBackground (int width, int height);
 
+    /** The same, built on another core while the window is being put up
+        (when one is spare): what reads the background first waits for it. */
+    void buildMainBackgroundAside (int width, int height);
+
     /** The editor panel's background: the same tiling, no gradient. */
     void buildPanelBackground (int width, int height);
 

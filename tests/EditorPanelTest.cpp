@@ -417,7 +417,7 @@ TEST_F (EditorPanelTest, DrawsTheWindowsBackgroundBehindItTheTimbreTitlesAndTheW
         EXPECT_EQ (b->box, juce::Rectangle<int> ((int) (50 * scale), (int) (288 * scale), 400, h20)) << scale;
 
         // Left of the strip (x below 10) only the background and the lines' absence show.
-        EXPECT_TRUE (widget_test::regionMatches (image, { 0, 30, 9, 200 }, skin().mainBackground, { 390, 130 })) << scale;
+        EXPECT_TRUE (widget_test::regionMatches (image, { 0, 30, 9, 200 }, skin().getMainBackground(), { 390, 130 })) << scale;
 
         const int right = section (25).getRight();
         const int vocoder = section (27).getX();

@@ -377,7 +377,7 @@ TEST_F (GroupClassTest, ASectionDrawsTheBackgroundBehindItsVisiblePart)
         const auto image = renderOver (osc);
 
         EXPECT_TRUE (widget_test::regionIs (image, { 0, 22, 100, 68 }, juce::Colours::black)) << panelX;
-        EXPECT_TRUE (widget_test::regionMatches (image, belowCaption, skin().mainBackground, { panelX, 100 + 18 + 22 }))
+        EXPECT_TRUE (widget_test::regionMatches (image, belowCaption, skin().getMainBackground(), { panelX, 100 + 18 + 22 }))
             << "panel at " << panelX;
     }
 
@@ -386,7 +386,7 @@ TEST_F (GroupClassTest, ASectionDrawsTheBackgroundBehindItsVisiblePart)
     model.bankListShown = false;
     osc.placeAt (10, 18, 480, 90);
     auto image = renderOver (osc);
-    EXPECT_TRUE (widget_test::regionMatches (image, { 0, 22, 480, 68 }, skin().mainBackground, { 10, 100 + 18 + 22 }));
+    EXPECT_TRUE (widget_test::regionMatches (image, { 0, 22, 480, 68 }, skin().getMainBackground(), { 10, 100 + 18 + 22 }));
 
     // Magnified: the panel's background from its origin.
     model.magnifyActive = true;

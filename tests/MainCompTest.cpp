@@ -3,6 +3,7 @@
 // built as a host builds them, over the simulated synthesizer.
 #include "support/EditorTestBed.h"
 #include "support/MidiTestBed.h"
+#include "WidgetTestSupport.h"
 
 #include "librarian/BankComp.h"
 #include "model/EditorGeometry.h"
@@ -295,7 +296,7 @@ TEST_F (MainCompTest, PanelBackgroundRepeatsEveryTileAndTheMainOneDarkensToTheLo
     }
 
     model.buildMainBackground (450, 450);
-    const auto mainImage = model.skin->mainBackground;
+    const auto mainImage = model.skin->getMainBackground();
     ASSERT_EQ (mainImage.getBounds(), panelImage.getBounds());
 
     auto darkening = [&] (int x, int y)
@@ -311,9 +312,9 @@ TEST_F (MainCompTest, LayoutKeepsTheBackgroundImageUntilTheWindowOutgrowsIt)
 {
     bed.openEditor();
     bed.drain();
-    const auto opened = bed.model().skin->mainBackground;
+    const auto opened = bed.model().skin->getMainBackground();
     bed.main().resized();
-    EXPECT_EQ (bed.model().skin->mainBackground, opened);
+    EXPECT_EQ (bed.model().skin->getMainBackground(), opened);
 
     // An opening window builds the background at the size it settles at;
     // growing builds it once more with room to grow, so a drag step of a few
@@ -321,18 +322,41 @@ TEST_F (MainCompTest, LayoutKeepsTheBackgroundImageUntilTheWindowOutgrowsIt)
     EXPECT_EQ (opened.getBounds(), bed.main().getLocalBounds());
 
     bed.main().setContentSize (bed.main().getWidth() + 10, bed.main().getHeight());
-    const auto grown = bed.model().skin->mainBackground;
+    const auto grown = bed.model().skin->getMainBackground();
     EXPECT_NE (grown, opened);
     const auto builtWidth = grown.getWidth();
     EXPECT_GT (builtWidth, bed.main().getWidth());
 
     bed.main().setContentSize (bed.main().getWidth() + 10, bed.main().getHeight());
-    EXPECT_EQ (bed.model().skin->mainBackground, grown);
+    EXPECT_EQ (bed.model().skin->getMainBackground(), grown);
 
     bed.main().setContentSize (builtWidth + 1, bed.main().getHeight());
-    EXPECT_NE (bed.model().skin->mainBackground, grown);
-    EXPECT_GE (bed.model().skin->mainBackground.getWidth(), bed.main().getWidth());
-    EXPECT_GE (bed.model().skin->mainBackground.getHeight(), bed.main().getHeight());
+    EXPECT_NE (bed.model().skin->getMainBackground(), grown);
+    EXPECT_GE (bed.model().skin->getMainBackground().getWidth(), bed.main().getWidth());
+    EXPECT_GE (bed.model().skin->getMainBackground().getHeight(), bed.main().getHeight());
+}
+
+TEST_F (MainCompTest, AnOpeningWindowsBackgroundIsWholeAtItsFirstReadAndFreedWhenClosedAtOnce)
+{
+    // Read as the first paint would, before anything else ran: the picture
+    // built on another core is the one built here and now.
+    bed.openEditor();
+    const auto opened = bed.model().getSkin().getMainBackground();
+    ASSERT_EQ (opened.getBounds(), bed.main().getLocalBounds());
+
+    bed.model().buildMainBackground (opened.getWidth(), opened.getHeight());
+    const auto& now = bed.model().getSkin().getMainBackground();
+    ASSERT_NE (now, opened);
+    EXPECT_TRUE (widget_test::regionMatches (opened, opened.getBounds(), now, {}, 0));
+
+    // Windows closed before their first paint, the builder maybe still at
+    // work: each leaves nothing of its size behind.
+    for (int i = 0; i < 4; ++i)
+    {
+        bed.closeEditor();
+        EXPECT_TRUE (bed.model().getSkin().getMainBackground().isNull()) << i;
+        bed.openEditor();
+    }
 }
 
 TEST_F (MainCompTest, AnotherInstanceTakesTheBackgroundTileWithoutDecodingTheTexture)

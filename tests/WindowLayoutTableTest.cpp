@@ -366,7 +366,7 @@ TEST_F (WindowLayoutTableTest, AKeyboardDraggedUpLeavesTheWindowBackgroundBehind
         main().paintEntireComponent (g, true);
     }
 
-    const auto& background = bed.model().getSkin().mainBackground;
+    const auto& background = bed.model().getSkin().getMainBackground();
     ASSERT_TRUE (background.isValid());
     const int y = before.getBottom() - 10;
 

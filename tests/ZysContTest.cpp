@@ -60,7 +60,7 @@ protected:
         const auto place = placeOf (c);
         juce::Image image (juce::Image::ARGB, c.getWidth(), c.getHeight(), true);
         juce::Graphics g (image);
-        g.drawImage (skin().mainBackground, 0, 0, c.getWidth(), c.getHeight(), place.x, place.y, c.getWidth(), c.getHeight());
+        g.drawImage (skin().getMainBackground(), 0, 0, c.getWidth(), c.getHeight(), place.x, place.y, c.getWidth(), c.getHeight());
         draw (g);
         return image;
     }
@@ -434,7 +434,7 @@ TEST_F (ZysContTest, AHiddenRowPaintsNothingAtAll)
 TEST_F (ZysContTest, ABackgroundIsCutAtTheControlsOwnPlace)
 {
     auto& model = processor->model;
-    auto& bg = skin().mainBackground;
+    auto& bg = skin().getMainBackground();
 
     auto backgroundOnly = [] (ZysCont& c)
     {

@@ -5,9 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <thread>
 #include <vector>
 
 #if JUCE_LINUX
@@ -100,9 +103,10 @@ TEST (ZysResorLoading, ConstructorLoadsTheFourKeyImagesOnly)
 
     for (const auto* image : { &store.bigKnobStrip, &store.knobStrip, &store.selectorStrip, &store.knobShadow,
                                &store.switchOnImage, &store.switchOffImage, &store.fourStateImage, &store.displayFrame,
-                               &store.mainBackground, &store.panelBackground, &store.valueBox, &store.smallButtonOn,
-                               &store.smallButtonOff })
+                               &store.panelBackground, &store.valueBox, &store.smallButtonOn, &store.smallButtonOff })
         EXPECT_TRUE (image->isNull());
+
+    EXPECT_TRUE (store.getMainBackground().isNull());
 }
 
 TEST (ZysResorLoading, LoadEditorImagesFillsTheTenDrawnEditorImagesAtTheirSizes)
@@ -124,7 +128,7 @@ TEST (ZysResorLoading, LoadEditorImagesFillsTheTenDrawnEditorImagesAtTheirSizes)
     EXPECT_TRUE (store.bigKnobStrip.isNull());
 
     // The backgrounds are built by the editor, not loaded.
-    EXPECT_TRUE (store.mainBackground.isNull());
+    EXPECT_TRUE (store.getMainBackground().isNull());
     EXPECT_TRUE (store.panelBackground.isNull());
 }
 
@@ -289,6 +293,49 @@ TEST (SkinPicturesDecodedAhead, OnOneCoreTheLoadsDecodeAsTheyCome)
 #endif
 
 //==============================================================================
+//==============================================================================
+// The window's background built on another core: whatever reads it, replaces
+// it or drops the store waits for the builder, so nobody sees half a picture
+// and a late builder never overwrites a newer one.
+TEST (ZysResorMainBackground, ReadingReplacingOrDroppingTheStoreWaitsForTheBuilder)
+{
+    enum class Then { read, replace, drop };
+
+    for (auto then : { Then::read, Then::replace, Then::drop })
+    {
+        std::atomic<bool> built { false };
+        auto store = std::make_unique<ZysResor>();
+        const juce::Image newer (juce::Image::RGB, 3, 3, true);
+
+        store->buildMainBackgroundAside ([&built]
+        {
+            // Long enough that the store is used while the builder still runs.
+            std::this_thread::sleep_for (std::chrono::milliseconds (30));
+            juce::Image image (juce::Image::RGB, 8, 6, false);
+            image.clear (image.getBounds(), juce::Colours::red);
+            built = true;
+            return image;
+        });
+
+        switch (then)
+        {
+            case Then::read:
+                EXPECT_EQ (store->getMainBackground().getBounds(), juce::Rectangle<int> (0, 0, 8, 6));
+                EXPECT_EQ (store->getMainBackground().getPixelAt (7, 5), juce::Colours::red);
+                break;
+            case Then::replace:
+                store->setMainBackground (newer);
+                EXPECT_EQ (store->getMainBackground(), newer);
+                break;
+            case Then::drop:
+                store.reset();
+                break;
+        }
+
+        EXPECT_TRUE (built.load()) << (int) then;
+    }
+}
+
 TEST (ZysResorKnobFrame, ValuesMapOntoTheSweepAndEmptyRangesGiveFrameZero)
 {
     const double nan = std::numeric_limits<double>::quiet_NaN();

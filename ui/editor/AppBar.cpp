@@ -221,8 +221,8 @@ void AppBar::paint (juce::Graphics& g)
 
     // The piece of the window's background under the bar, 1:1.
     if (processor != nullptr)
-        if (auto& skin = processor->model.skin; skin != nullptr && skin->mainBackground.isValid())
-            g.drawImageAt (skin->mainBackground, -getX(), -getY());
+        if (auto& skin = processor->model.skin; skin != nullptr && skin->getMainBackground().isValid())
+            g.drawImageAt (skin->getMainBackground(), -getX(), -getY());
 
     if (logo.isValid())
         g.drawImage (logo, sectionPanel.getRight() + 20, logoY, logoWidth, logoHeight,

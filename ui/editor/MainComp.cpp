@@ -34,6 +34,42 @@ namespace
         c.setAlwaysOnTop (false);
         c.setAlwaysOnTop (true);
     }
+
+    /** The mouse cursors the window's controls show, made once for the
+        process. The window system makes a cursor afresh (looking through the
+        cursor theme's files and asking the display) whenever no component
+        holds one, so without these every opening made each one again. Kept
+        until JUCE shuts down, which takes them down before the window system
+        they belong to. */
+    class KeptCursors : private juce::DeletedAtShutdown
+    {
+    public:
+        static void keep()
+        {
+            // The desktop (and with it the window system) first, so that it
+            // is taken down after these.
+            juce::Desktop::getInstance();
+            getInstance();
+        }
+
+        KeptCursors()
+        {
+            // The window's resize corner, the keyboard's keys, its divider,
+            // the key-play strip and the zoom grip.
+            for (auto type : { juce::MouseCursor::BottomRightCornerResizeCursor, juce::MouseCursor::PointingHandCursor,
+                               juce::MouseCursor::LeftRightResizeCursor, juce::MouseCursor::UpDownResizeCursor })
+                cursors.emplace_back (type);
+        }
+
+        ~KeptCursors() override { clearSingletonInstance(); }
+
+        JUCE_DECLARE_SINGLETON_SINGLETHREADED_MINIMAL (KeptCursors)
+
+    private:
+        std::vector<juce::MouseCursor> cursors;
+    };
+
+    JUCE_IMPLEMENT_SINGLETON (KeptCursors)
 }
 
 MainComp::MainComp (KarvexAudioProcessor& owner)
@@ -57,7 +93,7 @@ MainComp::~MainComp()
 
     // A closed window keeps no picture of its size; the next one builds its own.
     auto& skin = model.getSkin();
-    skin.mainBackground = {};
+    skin.setMainBackground ({});
     skin.panelBackground = {};
 }
 
@@ -91,6 +127,7 @@ void MainComp::initialise()
         model.displayArea = display->userArea;
 
     auto& skin = model.getSkin();
+    KeptCursors::keep();
     skin.loadEditorImages();
     skin.loadDisplayImage();
 
@@ -224,8 +261,8 @@ void MainComp::paint (juce::Graphics& g)
 {
     const auto* skin = model.skin.get();
 
-    if (skin != nullptr && skin->mainBackground.isValid())
-        g.drawImageAt (skin->mainBackground, 0, 0);
+    if (skin != nullptr && skin->getMainBackground().isValid())
+        g.drawImageAt (skin->getMainBackground(), 0, 0);
     else
         g.fillAll (juce::Colours::black);
 }
@@ -239,12 +276,12 @@ void MainComp::resized()
     // that grows the window builds it again only every quarter or so. An
     // opening window builds it once, at the size it settles at; only growing
     // adds room.
-    if (skin.mainBackground.isNull())
+    if (skin.getMainBackground().isNull())
     {
         if (openingSettled)
             model.buildMainBackground (getWidth(), getHeight());
     }
-    else if (skin.mainBackground.getWidth() < getWidth() || skin.mainBackground.getHeight() < getHeight())
+    else if (skin.getMainBackground().getWidth() < getWidth() || skin.getMainBackground().getHeight() < getHeight())
     {
         model.buildMainBackground (juce::jmax (getWidth(), juce::jmin (Geo::maxWidth, getWidth() + getWidth() / 4)),
                                    getHeight() + getHeight() / 4);
@@ -278,8 +315,8 @@ void MainComp::openingSizeSettled()
 {
     openingSettled = true;
 
-    if (model.getSkin().mainBackground.isNull())
-        model.buildMainBackground (getWidth(), getHeight());
+    if (model.getSkin().getMainBackground().isNull())
+        model.buildMainBackgroundAside (getWidth(), getHeight());
 }
 
 void MainComp::setContentSize (int width, int height)

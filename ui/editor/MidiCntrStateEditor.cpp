@@ -116,26 +116,38 @@ namespace
     }
 }
 
-void MidiCntrState::buildMainBackground (int width, int height)
+namespace
 {
-    // Tiles with no see-through pixel make a background with none, kept
-    // without its alpha: drawn, it then replaces what lay under it instead of
-    // being blended with it, which gives the same pixels at less cost.
-    // The tile itself then goes without its alpha too, and its rows are
-    // copied instead of blended.
-    const auto& tile = getBackgroundTile();
-    const bool opaque = everyPixelOpaque (tile) && tile.getWidth() > 0 && tile.getHeight() > 0;
-    auto image = opaque ? tiled (tile.convertedToFormat (juce::Image::RGB), width, height, juce::Image::RGB)
-                        : tiled (tile, width, height);
-
+    juce::Image mainBackgroundFrom (const juce::Image& tile, int width, int height)
     {
+        // Tiles with no see-through pixel make a background with none, kept
+        // without its alpha: drawn, it then replaces what lay under it instead
+        // of being blended with it, which gives the same pixels at less cost.
+        // The tile itself then goes without its alpha too, and its rows are
+        // copied instead of blended.
+        const bool opaque = everyPixelOpaque (tile) && tile.getWidth() > 0 && tile.getHeight() > 0;
+        auto image = opaque ? tiled (tile.convertedToFormat (juce::Image::RGB), width, height, juce::Image::RGB)
+                            : tiled (tile, width, height);
+
         juce::Graphics g (image);
         g.setGradientFill (juce::ColourGradient (juce::Colour (0x1AC3C3C3), 40.0f, 232.0f,
                                                  juce::Colour (0xBB030403), 3000.0f, 1000.0f, false));
         g.fillRect (0, 0, width, height);
+        return image;
     }
+}
 
-    getSkin().mainBackground = image;
+void MidiCntrState::buildMainBackground (int width, int height)
+{
+    getSkin().setMainBackground (mainBackgroundFrom (getBackgroundTile(), width, height));
+}
+
+void MidiCntrState::buildMainBackgroundAside (int width, int height)
+{
+    // The tile comes from the image cache, which only this thread touches;
+    // the builder only reads it, as every other instance's window may.
+    getSkin().buildMainBackgroundAside ([tile = getBackgroundTile(), width, height]
+                                        { return mainBackgroundFrom (tile, width, height); });
 }
 
 void MidiCntrState::buildPanelBackground (int width, int height)

@@ -347,7 +347,7 @@ void EditorPanel::paint (juce::Graphics& g)
         if (processor->model.magnifyActive)
             g.drawImageAt (skin->panelBackground, 0, 0);
         else
-            g.drawImageAt (skin->mainBackground, -getX(), -getY());
+            g.drawImageAt (skin->getMainBackground(), -getX(), -getY());
     }
 
     const float s = sections[7]->sectionScale;

@@ -664,7 +664,7 @@ std::unique_ptr<GroupClass> GroupClass::buildAlone (KarvexAudioProcessor* p, int
     if (skin.knobStrip.isNull())
         skin.loadEditorImages();
 
-    if (skin.mainBackground.isNull())
+    if (skin.getMainBackground().isNull())
         model.buildMainBackground (1280, 800);
 
     if (skin.panelBackground.isNull())

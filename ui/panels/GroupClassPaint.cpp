@@ -69,7 +69,7 @@ void GroupClass::paintBackground (juce::Graphics& g)
         return;
     }
 
-    if (! skin->mainBackground.isValid())
+    if (! skin->getMainBackground().isValid())
         return;
 
     const auto from = ownerPosition();
@@ -77,7 +77,7 @@ void GroupClass::paintBackground (juce::Graphics& g)
 
     if (x >= 0)
     {
-        g.drawImage (skin->mainBackground, 0, 0, getWidth(), getHeight(),
+        g.drawImage (skin->getMainBackground(), 0, 0, getWidth(), getHeight(),
                      from.x + x, from.y + getY(), getWidth(), getHeight());
     }
     else
@@ -88,7 +88,7 @@ void GroupClass::paintBackground (juce::Graphics& g)
         const int sourceX = processor->model.bankListShown ? 390 : 0;
 
         if (visibleWidth > 0)
-            g.drawImage (skin->mainBackground, -x, 0, visibleWidth, getHeight(),
+            g.drawImage (skin->getMainBackground(), -x, 0, visibleWidth, getHeight(),
                          sourceX, from.y + getY(), visibleWidth, getHeight());
     }
 }

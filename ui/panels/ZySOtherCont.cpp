@@ -104,10 +104,10 @@ void ZySOtherCont::paint (juce::Graphics& g)
 
         const bool contentOnly = owner != nullptr && owner->isDrawingContentOnly();
 
-        if (skin->mainBackground.isValid() && contentOnly)
+        if (skin->getMainBackground().isValid() && contentOnly)
             GroupClass::clearGround (g, getLocalBounds());
-        else if (skin->mainBackground.isValid())
-            g.drawImage (skin->mainBackground, 0, 0, getWidth(), getHeight(), place.x, place.y, getWidth(), getHeight());
+        else if (skin->getMainBackground().isValid())
+            g.drawImage (skin->getMainBackground(), 0, 0, getWidth(), getHeight(), place.x, place.y, getWidth(), getHeight());
     }
 
     paintKnob (g);

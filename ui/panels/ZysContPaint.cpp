@@ -93,7 +93,7 @@ void ZysCont::paintBackground (juce::Graphics& g)
 
     if (owner != nullptr && owner->isDrawingContentOnly())
     {
-        const auto& ground = processor->model.magnifyActive ? skin->panelBackground : skin->mainBackground;
+        const auto& ground = processor->model.magnifyActive ? skin->panelBackground : skin->getMainBackground();
 
         if (ground.isValid())
             GroupClass::clearGround (g, getLocalBounds());
@@ -113,7 +113,7 @@ void ZysCont::paintBackground (juce::Graphics& g)
     // The piece at the control's own place in the window, wherever its
     // section's owner (application bar or editor panel) lies.
     const auto place = (owner != nullptr ? owner->placeInWindow() : juce::Point<int>()) + getPosition();
-    drawPart (g, skin->mainBackground, 0, 0, getWidth(), getHeight(),
+    drawPart (g, skin->getMainBackground(), 0, 0, getWidth(), getHeight(),
               place.x, place.y, getWidth(), getHeight());
 }
 

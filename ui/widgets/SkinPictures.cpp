@@ -148,18 +148,6 @@ namespace
     std::atomic<int> cacheMisses { 0 };
 
     /** The cores this process may run on (a host or a test may pin it). */
-    int usableCores()
-    {
-       #if JUCE_LINUX
-        cpu_set_t set;
-
-        if (sched_getaffinity (0, sizeof (set), &set) == 0)
-            return CPU_COUNT (&set);
-       #endif
-
-        return (int) std::thread::hardware_concurrency();
-    }
-
     juce::Image decode (SkinPictureData d)
     {
         ++cacheMisses;
@@ -301,6 +289,18 @@ SkinPictures::DecodedAhead::~DecodedAhead()
         ahead.stage[i] = Ahead::Stage::none;
         ahead.decoded[i] = {};
     }
+}
+
+int SkinPictures::usableCores() noexcept
+{
+   #if JUCE_LINUX
+    cpu_set_t set;
+
+    if (sched_getaffinity (0, sizeof (set), &set) == 0)
+        return CPU_COUNT (&set);
+   #endif
+
+    return juce::jmax (1, (int) std::thread::hardware_concurrency());
 }
 
 int SkinPictures::getCacheMisses() noexcept

@@ -49,6 +49,10 @@ public:
         return modelVariant == 1 ? SkinPicture::textureTalvi : SkinPicture::textureVespiral;
     }
 
+    /** How many cores this process may run on (its affinity where the
+        system tells it): work is put on other threads only when one is spare. */
+    static int usableCores() noexcept;
+
     /** The key under which juce::ImageCache keeps a picture: its data's address. */
     static juce::int64 cacheKey (SkinPicture picture);
 

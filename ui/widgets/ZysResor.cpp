@@ -40,6 +40,47 @@ ZysResor::ZysResor()
     blackKeyDownImage = SkinPictures::load (SkinPicture::blackKeyDown);
 }
 
+ZysResor::~ZysResor()
+{
+    finishMainBackground();
+}
+
+void ZysResor::finishMainBackground() const
+{
+    if (mainBackgroundBuilder.joinable())
+        mainBackgroundBuilder.join();
+}
+
+const juce::Image& ZysResor::getMainBackground() const
+{
+    finishMainBackground();
+    return mainBackground;
+}
+
+void ZysResor::setMainBackground (juce::Image image)
+{
+    finishMainBackground();
+    mainBackground = std::move (image);
+}
+
+void ZysResor::buildMainBackgroundAside (std::function<juce::Image()> build)
+{
+    finishMainBackground();
+    mainBackground = {};
+
+    if (SkinPictures::usableCores() > 1)
+    {
+        try
+        {
+            mainBackgroundBuilder = std::thread ([this, build] { mainBackground = build(); });
+            return;
+        }
+        catch (const std::system_error&) {}
+    }
+
+    mainBackground = build();
+}
+
 void ZysResor::loadEditorImages()
 {
     knobStrip = SkinPictures::load (SkinPicture::knobStrip);

@@ -2,6 +2,9 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include <functional>
+#include <thread>
+
 namespace karvex
 {
 
@@ -23,6 +26,9 @@ public:
     /** Loads the four piano-key images, so the on-screen keyboard can draw
         whenever it exists. */
     ZysResor();
+
+    /** Waits for a background still being built (see buildMainBackgroundAside). */
+    ~ZysResor();
 
     /** Loads the ten editor images the controls draw (knob and selector
         strips, shadow, switches, LEDs, display frame, value box, small
@@ -92,15 +98,30 @@ public:
     juce::Image switchOffImage;
     juce::Image fourStateImage;
     juce::Image displayFrame;
-    juce::Image mainBackground;    // built by the model at the editor's size
+
+    /** The window's background, built by the model at the editor's size;
+        null while no window is open. One still being built on another core
+        is waited for. */
+    const juce::Image& getMainBackground() const;
+
+    /** Replaces the window's background (after waiting for one still being built). */
+    void setMainBackground (juce::Image image);
+
+    /** Has build() make the window's background on a thread of its own, so
+        an opening window's background is made while the window system puts
+        the window up; whatever reads or replaces it next waits for it. With
+        no core to spare (or no thread to be had) it is built here and now.
+        build() must touch nothing but what it was handed: no image cache, no
+        component. */
+    void buildMainBackgroundAside (std::function<juce::Image()> build);
 
     /** True when the main background has no see-through pixel and holds the
         whole of area (in the window's coordinates): drawn there, it replaces
         whatever lay under it. */
     bool mainBackgroundCovers (juce::Rectangle<int> area) const
     {
-        return mainBackground.isValid() && ! mainBackground.hasAlphaChannel()
-               && mainBackground.getBounds().contains (area);
+        const auto& image = getMainBackground();
+        return image.isValid() && ! image.hasAlphaChannel() && image.getBounds().contains (area);
     }
 
     juce::Image panelBackground;   // built by the model at the editor panel's size
@@ -118,6 +139,13 @@ public:
     juce::Image aboutArtwork;
 
 private:
+    // Written by the builder thread while it runs, and only then: every
+    // other use joins it first.
+    mutable juce::Image mainBackground;
+    mutable std::thread mainBackgroundBuilder;
+
+    void finishMainBackground() const;
+
     JUCE_DECLARE_NON_COPYABLE (ZysResor)
 };
 
