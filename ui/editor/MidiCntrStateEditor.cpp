@@ -85,18 +85,26 @@ bool MidiCntrState::backgroundTileNeedsTexture() const
 
 namespace
 {
-    juce::Image tiled (const juce::Image& tile, int width, int height,
-                       juce::Image::PixelFormat format = juce::Image::ARGB)
+    /** A picture to tile: one without alpha starts as anything the tiles,
+        which cover every pixel, then replace. */
+    juce::Image pictureToTile (int width, int height, juce::Image::PixelFormat format)
     {
-        // The tiles cover every pixel; a picture without alpha starts as
-        // anything they then replace.
-        juce::Image image (format, juce::jmax (1, width), juce::jmax (1, height), format == juce::Image::ARGB);
+        return juce::Image (format, juce::jmax (1, width), juce::jmax (1, height), format == juce::Image::ARGB);
+    }
+
+    void drawTiles (juce::Image& image, const juce::Image& tile, int width, int height)
+    {
         juce::Graphics g (image);
 
         for (int y = 0; y < height; y += tile.getHeight())
             for (int x = 0; x < width; x += tile.getWidth())
                 g.drawImageAt (tile, x, y);
+    }
 
+    juce::Image tiled (const juce::Image& tile, int width, int height)
+    {
+        auto image = pictureToTile (width, height, juce::Image::ARGB);
+        drawTiles (image, tile, width, height);
         return image;
     }
 
@@ -118,36 +126,53 @@ namespace
 
 namespace
 {
-    juce::Image mainBackgroundFrom (const juce::Image& tile, int width, int height)
+    /** The window's background before it is drawn: the picture, made at its
+        size, and the tile drawn into it. */
+    struct MainBackgroundParts
+    {
+        juce::Image image, tile;
+        int width, height;
+    };
+
+    MainBackgroundParts mainBackgroundParts (const juce::Image& tile, int width, int height)
     {
         // Tiles with no see-through pixel make a background with none, kept
         // without its alpha: drawn, it then replaces what lay under it instead
         // of being blended with it, which gives the same pixels at less cost.
         // The tile itself then goes without its alpha too, and its rows are
         // copied instead of blended.
-        const bool opaque = everyPixelOpaque (tile) && tile.getWidth() > 0 && tile.getHeight() > 0;
-        auto image = opaque ? tiled (tile.convertedToFormat (juce::Image::RGB), width, height, juce::Image::RGB)
-                            : tiled (tile, width, height);
+        if (everyPixelOpaque (tile) && tile.getWidth() > 0 && tile.getHeight() > 0)
+            return { pictureToTile (width, height, juce::Image::RGB), tile.convertedToFormat (juce::Image::RGB), width, height };
 
-        juce::Graphics g (image);
+        return { pictureToTile (width, height, juce::Image::ARGB), tile, width, height };
+    }
+
+    juce::Image drawMainBackground (MainBackgroundParts parts)
+    {
+        drawTiles (parts.image, parts.tile, parts.width, parts.height);
+
+        juce::Graphics g (parts.image);
         g.setGradientFill (juce::ColourGradient (juce::Colour (0x1AC3C3C3), 40.0f, 232.0f,
                                                  juce::Colour (0xBB030403), 3000.0f, 1000.0f, false));
-        g.fillRect (0, 0, width, height);
-        return image;
+        g.fillRect (0, 0, parts.width, parts.height);
+        return parts.image;
     }
 }
 
 void MidiCntrState::buildMainBackground (int width, int height)
 {
-    getSkin().setMainBackground (mainBackgroundFrom (getBackgroundTile(), width, height));
+    getSkin().setMainBackground (drawMainBackground (mainBackgroundParts (getBackgroundTile(), width, height)));
 }
 
 void MidiCntrState::buildMainBackgroundAside (int width, int height)
 {
-    // The tile comes from the image cache, which only this thread touches;
-    // the builder only reads it, as every other instance's window may.
-    getSkin().buildMainBackgroundAside ([tile = getBackgroundTile(), width, height]
-                                        { return mainBackgroundFrom (tile, width, height); });
+    // The tile comes from the image cache, which only this thread touches,
+    // and the builder only reads it, as every other instance's window may.
+    // The pictures are made here too: memory taken on a thread of its own
+    // stays with that thread's allocator once freed, and the window's
+    // background is freed at every closing.
+    getSkin().buildMainBackgroundAside ([parts = mainBackgroundParts (getBackgroundTile(), width, height)]
+                                        { return drawMainBackground (parts); });
 }
 
 void MidiCntrState::buildPanelBackground (int width, int height)
