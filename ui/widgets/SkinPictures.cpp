@@ -147,7 +147,6 @@ namespace
 {
     std::atomic<int> cacheMisses { 0 };
 
-    /** The cores this process may run on (a host or a test may pin it). */
     juce::Image decode (SkinPictureData d)
     {
         ++cacheMisses;
@@ -293,6 +292,7 @@ SkinPictures::DecodedAhead::~DecodedAhead()
 
 int SkinPictures::usableCores() noexcept
 {
+    // A host or a test may pin the process to fewer cores than the machine has.
    #if JUCE_LINUX
     cpu_set_t set;
 

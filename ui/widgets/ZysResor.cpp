@@ -4,6 +4,7 @@
 #include "ui/widgets/SkinPictures.h"
 
 #include <cmath>
+#include <system_error>
 
 namespace karvex
 {

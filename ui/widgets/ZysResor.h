@@ -111,8 +111,10 @@ public:
         an opening window's background is made while the window system puts
         the window up; whatever reads or replaces it next waits for it. With
         no core to spare (or no thread to be had) it is built here and now.
-        build() must touch nothing but what it was handed: no image cache, no
-        component. */
+        build() must touch nothing but what it was handed (no image cache,
+        no component) and should draw into pictures made by the caller: what
+        a thread of its own allocates stays with that thread's allocator once
+        freed. */
     void buildMainBackgroundAside (std::function<juce::Image()> build);
 
     /** True when the main background has no see-through pixel and holds the
