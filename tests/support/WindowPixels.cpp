@@ -5,6 +5,10 @@
 
 #include <thread>
 
+#if JUCE_LINUX
+ #include <juce_events/native/juce_linux_EventLoopInternal.h>
+#endif
+
 namespace karvex
 {
 
@@ -29,6 +33,26 @@ void waitUntilPutOnScreen (juce::ComponentPeer& peer)
     }
    #else
     juce::ignoreUnused (peer);
+   #endif
+}
+
+void deliverWindowSystemEvents()
+{
+   #if JUCE_LINUX
+    auto* xws = juce::XWindowSystem::getInstance();
+    auto* display = xws->getDisplay();
+
+    if (display == nullptr)
+        return;
+
+    {
+        juce::XWindowSystemUtilities::ScopedXLock lock;
+        juce::X11Symbols::getInstance()->xSync (display, False);
+    }
+
+    // The connection's own callback reads every event queued, as it does
+    // when the connection wakes the loop.
+    juce::LinuxEventLoopInternal::invokeEventLoopCallbackForFd (ConnectionNumber (display));
    #endif
 }
 

@@ -15,6 +15,14 @@ namespace karvex
     paints nothing more until the puts it counts are done. Message thread. */
 void waitUntilPutOnScreen (juce::ComponentPeer& peer);
 
+/** Waits until the window system has answered everything asked of it so
+    far, then delivers the events it sent meanwhile (a resized window's
+    exposures of its new area) as the message loop would. Reading the
+    server's answers leaves those events in the client library's queue,
+    where the message loop, which waits on the connection, never sees them
+    until something else arrives. Message thread. */
+void deliverWindowSystemEvents();
+
 /** The pixels of area (in c's coordinates) as the window holding c shows them
     once the repaints waiting now are painted and put; an invalid image when c
     is on no window or the window system has no such pixels. Message thread. */
