@@ -37,14 +37,15 @@ ShownPluginWindow::ShownPluginWindow (const WindowOpening& opening, BuildVariant
 
     auto& model = bed.model();
     const auto zoom = Geo::zoomForHeight (zoomRequestFor (opening.zoomPercent), model.maxEditorScale);
+    const int panelHeight = opening.panelHeight > 0 ? opening.panelHeight : zoom.panelHeight;
     const int height = opening.height > 0 ? opening.height
-                                          : Geo::contentHeight (zoom.panelHeight, opening.keyboardShown);
+                                          : Geo::contentHeight (panelHeight, opening.keyboardShown);
 
     // What a window left at that size and zoom wrote, and the keyboard it left.
     model.setSettingInt (SettingsBlock::editorWidth, opening.width);
     model.setSettingInt (SettingsBlock::editorHeight, height);
-    model.setSettingInt (SettingsBlock::editPageHeight, zoom.panelHeight);
-    model.setSettingInt (SettingsBlock::editPageZoom, (int) (zoom.scale * 1000.0f));
+    model.setSettingInt (SettingsBlock::editPageHeight, panelHeight);
+    model.setSettingInt (SettingsBlock::editPageZoom, opening.savedZoom > 0 ? opening.savedZoom : (int) (zoom.scale * 1000.0f));
     model.keyboardShown = opening.keyboardShown;
     model.editorOpenedOnce = true;
 
@@ -126,8 +127,13 @@ WindowOpening ShownPluginWindow::openingNow()
 {
     WindowOpening o;
     o.width = editor().getWidth();
-    o.height = editor().getHeight();
+
+    // Taller than its content only when made so: what a panel shown over
+    // the page added to the content is the content's again in the new window.
+    o.height = editor().getHeight() > main().getHeight() ? editor().getHeight() : 0;
     o.zoomPercent = main().editorPanel->zoomGrip.zoomPercent;
+    o.panelHeight = main().editorPanel->getHeight();
+    o.savedZoom = bed.model().getSettingInt (SettingsBlock::editPageZoom);
     o.keyboardShown = bed.model().keyboardShown;
     return o;
 }

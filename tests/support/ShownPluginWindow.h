@@ -33,13 +33,16 @@ struct WindowStep
 juce::String describeSteps (const std::vector<WindowStep>& steps);
 
 /** How a window opens: left at this width and zoom by an earlier window,
-    with the keyboard shown or hidden. height 0 is the content's own. */
+    with the keyboard shown or hidden. height 0 is the content's own; a
+    panelHeight and savedZoom (x 1000) other than 0 are what the earlier
+    window saved of its zoom, in place of what zoomPercent makes. */
 struct WindowOpening
 {
     int width = 1000;
     int zoomPercent = 100;
     bool keyboardShown = false;
     int height = 0;
+    int panelHeight = 0, savedZoom = 0;
 };
 
 /** A processor over the silent simulated synthesizer (nothing it answers
@@ -66,7 +69,8 @@ public:
         its pixels read back once every repaint asked for was put. */
     juce::Image picture();
 
-    /** The opening that makes a window of this one's size, zoom and keyboard. */
+    /** The opening that makes a window of this one's size, zoom and
+        keyboard: what this one saved of them. */
     WindowOpening openingNow();
 
     MainComp& main()                          { return bed.main(); }
