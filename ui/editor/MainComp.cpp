@@ -287,9 +287,13 @@ void MainComp::resized()
                                    getHeight() + getHeight() / 4);
 
         // A section that reached past the old background kept black there in
-        // its picture, which the grown window now shows.
+        // its picture, which the grown window now shows: the page's and the
+        // bar's own (volume, pan, the split key).
         if (editorPanel != nullptr)
             editorPanel->repaintSections();
+
+        if (appBar != nullptr)
+            appBar->sectionPanel.repaintWithControls();
     }
 
     // The first window of the processor's life is still being built.
