@@ -65,6 +65,11 @@ public:
         background's piece. */
     bool isDrawingContentOnly() const noexcept   { return drawingContentOnly; }
 
+    /** Whether the section stands on the panel's background: the page's
+        sections do while one of them is magnified; the bar's own panel
+        (section 0) stays on the window's background, its place unshaded. */
+    bool standsOnPanelBackground() const noexcept;
+
     /** While a zoom follows the grip, each step's size is drawn once and
         never again: the section is then drawn straight onto the window
         instead of into a picture it keeps. */

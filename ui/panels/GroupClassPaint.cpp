@@ -61,7 +61,7 @@ void GroupClass::paintBackground (juce::Graphics& g)
 
     g.setOpacity (1.0f);
 
-    if (processor->model.magnifyActive)
+    if (standsOnPanelBackground())
     {
         if (skin->panelBackground.isValid())
             g.drawImage (skin->panelBackground, 0, 0, getWidth(), getHeight(), 0, 0, getWidth(), getHeight());
@@ -93,11 +93,16 @@ void GroupClass::paintBackground (juce::Graphics& g)
     }
 }
 
+bool GroupClass::standsOnPanelBackground() const noexcept
+{
+    return processor->model.magnifyActive && sectionId != 0;
+}
+
 bool GroupClass::coveredByOpaqueBackground (const ZysResor& skin) const
 {
     // Scrolled partly out to the left, the section draws only its visible
     // part of the background.
-    if (processor->model.magnifyActive || getX() < 0)
+    if (standsOnPanelBackground() || getX() < 0)
         return false;
 
     return skin.mainBackgroundCovers (getLocalBounds() + ownerPosition() + getPosition());

@@ -90,10 +90,11 @@ void ZysCont::paintBackground (juce::Graphics& g)
         return;
 
     g.setColour (juce::Colours::black);
+    const bool onPanelBackground = owner != nullptr ? owner->standsOnPanelBackground() : processor->model.magnifyActive;
 
     if (owner != nullptr && owner->isDrawingContentOnly())
     {
-        const auto& ground = processor->model.magnifyActive ? skin->panelBackground : skin->getMainBackground();
+        const auto& ground = onPanelBackground ? skin->panelBackground : skin->getMainBackground();
 
         if (ground.isValid())
             GroupClass::clearGround (g, getLocalBounds());
@@ -101,7 +102,7 @@ void ZysCont::paintBackground (juce::Graphics& g)
         return;
     }
 
-    if (processor->model.magnifyActive)
+    if (onPanelBackground)
     {
         // A magnified section draws the panel's background from its own
         // origin: the control shows the piece at its place in the section.
