@@ -6,6 +6,7 @@
 #include "SectionTestBed.h"
 
 #include "ui/panels/EditorPanel.h"
+#include "ui/widgets/ZysResor.h"
 
 using namespace karvex;
 using widget_test::mouseAt;
@@ -246,6 +247,50 @@ TEST_F (EditorPanelTest, TheMagnifiedSectionLiesCentredBetweenFourShades)
         page->targetShade.timerCallback();
         EXPECT_FALSE (page->targetShade.isVisible());
         EXPECT_TRUE (page->leftShade.isVisible());
+    }
+}
+
+// A page resized while a section is magnified lays the view out as a
+// magnifying at the new size does: the section centred, the shades around it
+// over the whole page, the panel's background covering it, the section in
+// front of the zoom grip; the view stays open.
+TEST_F (EditorPanelTest, AResizedPageLaysTheMagnifiedSectionOutAsMagnifyingAtThatSizeDoes)
+{
+    struct Case { int fromWidth, toWidth; bool midMove; };
+    const Case cases[] { { 1000, 1400, false }, { 2000, 1000, false }, { 1000, 454, false }, { 1000, 1600, true } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.fromWidth) + " to " + juce::String (c.toWidth) + (c.midMove ? ", mid-move" : ""));
+
+        // Where magnifying at the new size puts everything.
+        makePage (c.toWidth, 630, 0.5f);
+        clickSection (2);
+        const juce::Rectangle<int> expected[] { page->leftShade.getBounds(), page->rightShade.getBounds(),
+                                                page->topShade.getBounds(), page->bottomShade.getBounds(),
+                                                section (2).getBounds() };
+
+        makePage (c.fromWidth, 630, 0.5f);
+        press (section (2));
+
+        if (! c.midMove)
+            page->animator.cancelAllAnimations (true);
+
+        page->setSize (c.toWidth, 630);
+
+        EXPECT_TRUE (processor->model.magnifyActive);
+        EXPECT_FALSE (page->animator.isAnimating());
+        const juce::Rectangle<int> placed[] { page->leftShade.getBounds(), page->rightShade.getBounds(),
+                                              page->topShade.getBounds(), page->bottomShade.getBounds(),
+                                              section (2).getBounds() };
+
+        for (size_t i = 0; i < std::size (placed); ++i)
+            EXPECT_EQ (placed[i], expected[i]) << i;
+
+        const auto& ground = processor->model.getSkin().panelBackground;
+        EXPECT_EQ (ground.getBounds(), page->getLocalBounds());
+        EXPECT_GT (page->getIndexOfChildComponent (&section (2)), page->getIndexOfChildComponent (&page->zoomGrip));
+        EXPECT_GT (page->getIndexOfChildComponent (&section (2)), page->getIndexOfChildComponent (&page->scrollBar));
     }
 }
 

@@ -217,6 +217,12 @@ void EditorPanel::resized()
         processor->model.setSettingInt (SettingsBlock::editPageHeight, getHeight());
     }
 
+    if (processor->model.magnifyActive)
+    {
+        placeMagnifiedSection();
+        return;
+    }
+
     // A new size alone leaves every section's picture as it was (the resize
     // itself draws what the panel newly shows); a new place does not.
     if (sectionsDrawnAt != getPosition())
@@ -273,15 +279,7 @@ void EditorPanel::magnifySection (int id)
     snapshotHolder.showSnapshot (section->getBounds(), snapshot);
 
     section->setScale (1.0f);
-    const int w = section->getWidth(), h = section->getHeight();
-    const int gx = juce::jmax (0, (W - w) / 2);
-    const int gy = juce::jmax (0, (H - h) / 2);
-
-    leftShade.setBounds (0, 0, gx, H);
-    rightShade.setBounds (gx + w, 0, W - gx - w, H);
-    topShade.setBounds (gx, 0, w, gy);
-    bottomShade.setBounds (gx, gy + h, w, H - gy - h);
-    targetShade.setBounds (gx, gy, w, h);
+    const auto target = placeShadesAround (*section);
 
     for (auto* shade : clickShades())
         shade->show (0);
@@ -289,7 +287,53 @@ void EditorPanel::magnifySection (int id)
     targetShade.show (magnifyMs);
 
     section->toFront (false);
-    animator.animateComponent (section, { gx, gy, w, h }, 1.0f, magnifyMs, false, 1.0, 1.0);
+    animator.animateComponent (section, target, 1.0f, magnifyMs, false, 1.0, 1.0);
+}
+
+juce::Rectangle<int> EditorPanel::placeShadesAround (const GroupClass& section)
+{
+    const int W = getWidth(), H = getHeight();
+    const int w = section.getWidth(), h = section.getHeight();
+    const int gx = juce::jmax (0, (W - w) / 2);
+    const int gy = juce::jmax (0, (H - h) / 2);
+
+    leftShade.setBounds (0, 0, gx, H);
+    rightShade.setBounds (gx + w, 0, W - gx - w, H);
+    topShade.setBounds (gx, 0, w, gy);
+    bottomShade.setBounds (gx, gy + h, w, H - gy - h);
+
+    targetShade.setBounds (gx, gy, w, h);
+    return { gx, gy, w, h };
+}
+
+void EditorPanel::placeMagnifiedSection()
+{
+    auto* section = getSection (magnifiedSection);
+
+    if (section == nullptr)
+        return;
+
+    // A resize in the middle of the move ends it where it was going.
+    animator.cancelAnimation (section, true);
+
+    // The page's newly shown part is shaded and lies over the background
+    // like the rest, as a section magnified at this size would show it.
+    auto& skin = processor->model.getSkin();
+
+    if (skin.panelBackground.getWidth() != getWidth() || skin.panelBackground.getHeight() != getHeight())
+    {
+        processor->model.buildPanelBackground (getWidth(), getHeight());
+        repaintShownSections();
+    }
+
+    section->setBounds (placeShadesAround (*section));
+
+    // A target shade whose fade ended stays parked.
+    if (! targetShade.isShown())
+        targetShade.setBounds (GroupImg::parkedBounds());
+
+    // In front of the scroll bar and the zoom grip the layout brought forward.
+    section->toFront (false);
 }
 
 void EditorPanel::closeMagnifiedSection()

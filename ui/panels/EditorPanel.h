@@ -133,6 +133,14 @@ public:
 private:
     void applyScale (float newScale);
 
+    /** Places the click shades around where section shows magnified,
+        centred over the panel at its size, and the target shade over it;
+        returns that place. */
+    juce::Rectangle<int> placeShadesAround (const GroupClass& section);
+
+    /** The magnified view laid out again for the panel's size. */
+    void placeMagnifiedSection();
+
     juce::ListenerList<ViewListener> viewListeners;
     std::array<GroupClass*, numSections> sections {};   // by section id, owned as children
 
