@@ -42,4 +42,21 @@ Zoom zoomForHeight (float requestedHeight, float maxEditorScale) noexcept
     return zoom;
 }
 
+Zoom zoomForHeight (float requestedHeight, float keptScale, float maxEditorScale) noexcept
+{
+    auto zoom = zoomForHeight (requestedHeight, maxEditorScale);
+
+    const bool askedForKeptPanel = zoom.applies && requestedHeight == (float) zoom.panelHeight
+                                   && keptScale > 0.0f && keptScale <= maxEditorScale
+                                   && (int) (keptScale * (float) basePanelHeight) == zoom.panelHeight;
+
+    if (askedForKeptPanel)
+    {
+        zoom.scale = keptScale;
+        zoom.percent = (int) (keptScale * 100.0f);
+    }
+
+    return zoom;
+}
+
 } // namespace karvex::EditorGeometry

@@ -52,6 +52,12 @@ namespace EditorGeometry
 
     Zoom zoomForHeight (float requestedHeight, float maxEditorScale = maxScale) noexcept;
 
+    /** As zoomForHeight, but a request for the very panel height that
+        keptScale makes (a window opening again at its saved zoom, a closed
+        dialog giving the window back its content height) keeps that scale:
+        75 % makes a panel of 472, and 472 / 630 is not 75 %. */
+    Zoom zoomForHeight (float requestedHeight, float keptScale, float maxEditorScale) noexcept;
+
     /** The main component's height: bar, panel and keyboard (or its strip). */
     constexpr int contentHeight (int panelHeight, bool keyboardShown, int keyboardPanelHeight = keyboardHeight) noexcept
     {

@@ -71,6 +71,33 @@ TEST (EditorGeometry, ZoomRequestsGivePanelHeightAndPercent)
     }
 }
 
+// A panel height asked again (an opening window, a closed dialog) keeps the
+// scale that made it, as its percent; any other request is scaled as ever.
+TEST (EditorGeometry, APanelHeightAskedAgainKeepsTheScaleThatMadeIt)
+{
+    struct Case { float request, kept, scale; int percent; };
+    const Case cases[] = {
+        { 472.0f, 0.75f, 0.75f, 75 },             // 75 %, asked again by its panel height
+        { 787.0f, 1.25f, 1.25f, 125 },            // 125 %
+        { 472.5f, 0.749f, 0.75f, 75 },            // the zoom menu's 75 % itself
+        { 472.0f, 0.749f, 472.0f / 630.0f, 74 },  // 0.749 makes 471, not 472
+        { 500.0f, 0.75f, 500.0f / 630.0f, 79 },   // another panel
+        { 210.0f, 0.333f, 210.0f / 630.0f, 33 },  // 33 % kept as 333 makes 209
+        { 945.0f, 1.5f, 1.5f, 150 },
+        { 630.0f, 0.0f, 1.0f, 100 },              // nothing kept
+        { 945.0f, 1.6f, 1.5f, 150 },              // kept beyond the largest
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto zoom = Geo::zoomForHeight (c.request, c.kept, Geo::maxScale);
+        ASSERT_TRUE (zoom.applies) << c.request;
+        EXPECT_FLOAT_EQ (zoom.scale, c.scale) << c.request << " kept " << c.kept;
+        EXPECT_EQ (zoom.percent, c.percent) << c.request << " kept " << c.kept;
+        EXPECT_EQ (zoom.panelHeight, Geo::zoomForHeight (c.request).panelHeight) << c.request;
+    }
+}
+
 TEST (EditorGeometry, ContentHeightShowsTheKeyboardOrItsStrip)
 {
     EXPECT_EQ (Geo::contentHeight (630, false), 750);

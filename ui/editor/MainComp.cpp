@@ -375,7 +375,8 @@ void MainComp::finishEditorScale (int mode, float height)
         }
     }
 
-    const auto zoom = Geo::zoomForHeight (height, model.maxEditorScale);
+    // The scale last set is kept (bytes 28-31) when the panel it made is asked for again.
+    const auto zoom = Geo::zoomForHeight (height, model.getEditorScale(), model.maxEditorScale);
 
     if (! zoom.applies)
         return;
