@@ -383,7 +383,11 @@ void MainComp::finishEditorScale (int mode, float height)
 
     const int w = getWidth();
     const int d = zoom.panelHeight;
-    const int content = Geo::contentHeight (d, model.keyboardShown, keyboardPanel->getHeight());
+
+    // An open write dialog keeps the room the window grew for it, as it
+    // grows the window when opened at this zoom.
+    const int panelsHeight = Geo::contentHeight (d, model.keyboardShown, keyboardPanel->getHeight());
+    const int content = writeDialogOpen ? juce::jmax (panelsHeight, writeDialogRoom()) : panelsHeight;
 
     if (content != getHeight())
         setBounds (getX(), getY(), w, content);
@@ -423,7 +427,12 @@ void MainComp::finishEditorScale (int mode, float height)
             break;
     }
 
-    keyboardPanel->setTopLeftPosition (0, editorPanel->getY() + d);
+    // Below the page, or below the write dialog while it is open.
+    if (writeDialogOpen)
+        layoutChildren();
+    else
+        keyboardPanel->setTopLeftPosition (0, editorPanel->getY() + d);
+
     editorPanel->zoomGrip.zoomPercent = zoom.percent;
     editorPanel->zoomGrip.repaint();
     sendChangeMessage();

@@ -151,6 +151,9 @@ public:
 
     void toggleWriteDialog();
     void closeWriteDialog();
+
+    /** The main component's least height while the write dialog is open. */
+    int writeDialogRoom() const;
     void toggleMidiSetup();
     void closeMidiSetup();
     void closeAboutPanel();

@@ -159,15 +159,18 @@ void MainComp::toggleWriteDialog()
     bringToFront (*writeDialog);
     writeDialog->setVisible (true);
 
-    // A small window grows until the dialog is 380 high above the keyboard's
-    // shown part (500 with the keyboard hidden); layoutChildren places it.
-    const int minimumHeight = writeDialogMinimumHeight - keyboardStripHeight
-                              + (model.keyboardShown ? keyboardPanel->getHeight() : keyboardStripHeight);
-
-    if (getHeight() < minimumHeight)
-        setContentSize (getWidth(), minimumHeight);
+    if (getHeight() < writeDialogRoom())
+        setContentSize (getWidth(), writeDialogRoom());
 
     layoutChildren();
+}
+
+int MainComp::writeDialogRoom() const
+{
+    // A small window grows until the dialog is 380 high above the keyboard's
+    // shown part (500 with the keyboard hidden); layoutChildren places it.
+    return writeDialogMinimumHeight - keyboardStripHeight
+           + (model.keyboardShown ? keyboardPanel->getHeight() : keyboardStripHeight);
 }
 
 void MainComp::closeWriteDialog()
