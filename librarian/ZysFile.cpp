@@ -481,7 +481,9 @@ FileLoadResult ZysFile::readDefaultLibrary()
 
     auto result = readLibraryFile (file);
 
-    if (result.taken())
+    // A file of no whole record (the markers of a library cleared) leaves
+    // the list as it was.
+    if (result.taken() && result.bytes.getSize() >= recordBytes)
     {
         takeRecords (result.bytes);
         defaultRecordsRead = programs;

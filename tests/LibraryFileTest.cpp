@@ -547,6 +547,18 @@ TEST_F (LibraryFile, AWindowWritesOnlyWhatItChangedOverTheFileAsItIsNow)
         EXPECT_EQ (contentOf (written), marked (join ({ b, d, a })));
         EXPECT_EQ (contentOf (defaultFile), juce::MemoryBlock (foreign.data(), foreign.size()));
     }
+
+    {
+        // A file of no program leaves what the list held before it was read,
+        // and that is the list's own.
+        ASSERT_TRUE (karvex::replaceFileContents (defaultFile, marked ({})));
+        ZysFile page { nullptr };
+        fill (page, { a });
+        page.readDefaultLibrary();
+        ASSERT_TRUE (karvex::replaceFileContents (defaultFile, marked (d)));
+        EXPECT_EQ (page.writeDefaultLibrary(), defaultFile);
+        EXPECT_EQ (contentOf (defaultFile), marked (join ({ d, a })));
+    }
 }
 
 TEST_F (LibraryFile, ProgramBankImportThroughTheBankDialog)
