@@ -1,5 +1,8 @@
 #include "base/SettingsFiles.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace karvex
 {
 
@@ -108,6 +111,62 @@ bool replaceFileContents (const juce::File& file, const juce::MemoryBlock& block
     {
         return block.getSize() == 0 || out.write (block.getData(), block.getSize());
     });
+}
+
+std::vector<RecordPart> evenRecordParts (size_t size, size_t length)
+{
+    std::vector<RecordPart> parts;
+
+    if (length > 0)
+        for (size_t at = 0; at < size; at += length)
+            parts.push_back ({ at, juce::jmin (length, size - at) });
+
+    return parts;
+}
+
+juce::MemoryBlock mergeChangedParts (const juce::MemoryBlock& base, const juce::MemoryBlock& ours,
+                                     const juce::MemoryBlock& now, const std::vector<RecordPart>& parts)
+{
+    const auto size = ours.getSize();
+
+    if (base.getSize() != size || now.getSize() != size)
+        return ours;
+
+    const auto* b = static_cast<const juce::uint8*> (base.getData());
+    const auto* o = static_cast<const juce::uint8*> (ours.getData());
+    juce::MemoryBlock merged (now);
+    auto* m = static_cast<juce::uint8*> (merged.getData());
+    std::vector<bool> inAPart (size, false);
+
+    for (const auto& part : parts)
+    {
+        if (part.start >= size)
+            continue;
+
+        const auto length = juce::jmin (part.length, size - part.start);
+
+        if (std::memcmp (o + part.start, b + part.start, length) != 0)
+            std::memcpy (m + part.start, o + part.start, length);
+
+        std::fill (inAPart.begin() + (std::ptrdiff_t) part.start, inAPart.begin() + (std::ptrdiff_t) (part.start + length), true);
+    }
+
+    for (size_t i = 0; i < size; ++i)
+        if (! inAPart[i] && o[i] != b[i])
+            m[i] = o[i];
+
+    return merged;
+}
+
+bool writeChangedParts (const juce::File& file, const juce::MemoryBlock& base, const juce::MemoryBlock& ours,
+                        const std::vector<RecordPart>& parts)
+{
+    // One byte more than ours shows a longer file, which is not laid over.
+    juce::MemoryBlock now;
+    readFileStart (file, (juce::int64) ours.getSize() + 1, now);
+
+    const auto merged = mergeChangedParts (base, ours, now, parts);
+    return merged == now || replaceFileContents (file, merged);
 }
 
 } // namespace karvex

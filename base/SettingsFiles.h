@@ -3,6 +3,7 @@
 #include <juce_core/juce_core.h>
 
 #include <functional>
+#include <vector>
 
 namespace karvex
 {
@@ -48,5 +49,32 @@ bool replaceFileContents (const juce::File& file, const juce::MemoryBlock& block
 /** The same with a writer of the caller's; a writer that returns false (or a
     stream that failed) leaves the target untouched. */
 bool replaceFileContentsWith (const juce::File& file, const std::function<bool (juce::OutputStream&)>& writer);
+
+/** Bytes of a record that change together: one field, or fields that only
+    make sense side by side. */
+struct RecordPart
+{
+    size_t start = 0, length = 0;
+};
+
+/** The parts of `length` bytes each, one after the other, over `size` bytes. */
+std::vector<RecordPart> evenRecordParts (size_t size, size_t length);
+
+/** A record of a file that every instance on the machine shares, as one
+    instance writes it back: each part it changed since `base` (the record as
+    it read or last wrote it) as `ours` holds it, every other part as `now`
+    (the file as it is at the writing) holds it, so that what another
+    instance wrote there meanwhile stays. A part is a range listed in
+    `parts`; every byte outside them is a part of its own. When the three
+    differ in size they cannot be laid over each other: the result is `ours`. */
+juce::MemoryBlock mergeChangedParts (const juce::MemoryBlock& base, const juce::MemoryBlock& ours,
+                                     const juce::MemoryBlock& now, const std::vector<RecordPart>& parts);
+
+/** Writes a record back to a shared file: mergeChangedParts over the file as
+    it is now (a missing or unreadable file, or one of another size, takes
+    `ours` whole), as one step; nothing is written when the file holds that
+    already. Returns false when a write was needed and failed. */
+bool writeChangedParts (const juce::File& file, const juce::MemoryBlock& base, const juce::MemoryBlock& ours,
+                        const std::vector<RecordPart>& parts);
 
 } // namespace karvex

@@ -1,7 +1,7 @@
 // The library at 1,000 and 10,000 programs: reading its file as the default
-// library and as an import with the check for equal records, rebuilding the
-// rows under a filter, selection steps, a scroll step with its paint, and
-// saving. Each beside a baseline of the same run; the import must grow about
+// library and as an import with the check for equal records, writing it back
+// over another window's changes, rebuilding the rows under a filter,
+// selection steps, a scroll step with its paint, and saving. Each beside a baseline of the same run; the import must grow about
 // tenfold from 1,000 to 10,000 programs, not a hundredfold.
 #include "librarian/ZysFile.h"
 #include "model/SettingsBlock.h"
@@ -73,6 +73,36 @@ static void BM_LibraryReadAsDefaultLibrary (benchmark::State& state)
     }
 }
 BENCHMARK (BM_LibraryReadAsDefaultLibrary)->Arg (1000)->Arg (10000)->Unit (benchmark::kMicrosecond);
+
+// A window closing after another wrote the default library: the file read
+// again and this window's changes (one program renamed, one deleted, one
+// added) laid over the other's (one added), then written.
+static void BM_LibraryWrittenOverAnotherWindowsChanges (benchmark::State& state)
+{
+    const auto n = (int) state.range (0);
+    const auto before = libraryImage (n);
+    auto others = before;
+    others.append (static_cast<const char*> (before.getData()) + 13, 316);
+    others[(size_t) n * 316 + 13] = 'X';                        // another window's new program
+
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        replaceFileContents (getDefaultLibraryFile(), before);
+        ZysFile list (nullptr);
+        list.readDefaultLibrary();
+        list.renameProgram (n / 2, "Renamed");
+        list.selectRow (1);
+        list.deleteSelectedProgram();
+        list.addProgram ("Added", juce::MemoryBlock (list.programs.data(), 316));
+        replaceFileContents (getDefaultLibraryFile(), others);
+        state.ResumeTiming();
+
+        if (list.writeDefaultLibrary() != getDefaultLibraryFile())
+            state.SkipWithError ("not written");
+    }
+}
+BENCHMARK (BM_LibraryWrittenOverAnotherWindowsChanges)->Arg (1000)->Arg (10000)->Unit (benchmark::kMicrosecond);
 
 static void BM_LibraryImportWithEqualRecordCheck (benchmark::State& state)
 {

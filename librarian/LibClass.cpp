@@ -88,8 +88,9 @@ LibClass::LibClass (KarvexAudioProcessor* owner)
 
 LibClass::~LibClass()
 {
-    // The library outlives the page in the default file, an empty one too;
-    // when the default file there could not be read, beside it instead.
+    // The library outlives the page in the default file, with what other
+    // windows put there meanwhile, an emptied one too; when the default file
+    // there could not be read, beside it instead.
     list->writeDefaultLibrary();
 
     fileMan.reset();

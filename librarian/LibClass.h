@@ -29,8 +29,10 @@ class KarvexAudioProcessor;
     page's prompt with one "OK" button and changes nothing.
 
     The page reads the default library when the manager asks it to
-    (loadDefaultLibrary) and writes it back when it is deleted, an empty
-    library as empty. A default file that could not be read is never written
+    (loadDefaultLibrary) and, when it is deleted, writes back what was changed
+    on it, laid over the file as the other windows sharing it may have left
+    it (ZysFile::writeDefaultLibrary); a library emptied here as empty. A
+    default file that could not be read is never written
     over: the library goes beside it under a new name, told at the reading.
 
     ADD CURRENT of a program the library already holds adds nothing, says so
@@ -68,7 +70,7 @@ public:
         gives it its bounds. */
     explicit LibClass (KarvexAudioProcessor* processor);
 
-    /** Writes the default library, then deletes the children. */
+    /** Writes the default library's changes, then deletes the children. */
     ~LibClass() override;
 
     //==============================================================================

@@ -2,6 +2,7 @@
 // selection, and the library files.
 #include "librarian/ZysFile.h"
 
+#include "librarian/DefaultLibraryMerge.h"
 #include "librarian/FileMan.h"
 #include "model/Bank_Program.h"
 #include "model/SettingsBlock.h"
@@ -63,6 +64,15 @@ namespace
             && std::memcmp (a, b, recordBytes) == 0;
     }
 
+    // The markers around the whole records; the markers alone for none.
+    juce::MemoryBlock libraryImageOf (const std::vector<juce::uint8>& records)
+    {
+        juce::MemoryBlock image (libraryStartMarker, (size_t) ZysFile::markerSize);
+        image.append (records.data(), (records.size() / recordBytes) * recordBytes);
+        image.append (libraryEndMarker, (size_t) ZysFile::markerSize);
+        return image;
+    }
+
     void stampName (juce::uint8* record, const juce::String& text)
     {
         const auto name = text.substring (0, ZysFile::nameLength).paddedRight (' ', ZysFile::nameLength);
@@ -103,11 +113,6 @@ juce::String ZysFile::categoryName (int category) const
 //==============================================================================
 void ZysFile::rebuildVisibleRows (int mode)
 {
-    // Every change of the programs ends here: whether this library has held
-    // any tells a library emptied by the user from one that never had any.
-    if (! programs.empty())
-        heldPrograms = true;
-
     filterMode = mode;
     firstVisibleRow = 0;
     scrollPosition = 0;
@@ -206,7 +211,10 @@ bool ZysFile::addProgram (const juce::String& name, const juce::MemoryBlock& blo
     const bool appended = ! containsProgram (programs, record);
 
     if (appended)
+    {
         programs.insert (programs.end(), record, record + recordBytes);
+        recordOrigins.push_back (-1);
+    }
 
     rebuildVisibleRows (filterMode);
 
@@ -223,12 +231,17 @@ void ZysFile::deleteSelectedProgram()
 
     const auto start = programs.begin() + (std::ptrdiff_t) ((size_t) selectedProgram * recordBytes);
     programs.erase (start, start + (std::ptrdiff_t) recordBytes);
+
+    if ((size_t) selectedProgram < recordOrigins.size())
+        recordOrigins.erase (recordOrigins.begin() + selectedProgram);
+
     rebuildVisibleRows (filterMode);
 }
 
 void ZysFile::clearAll()
 {
     std::vector<juce::uint8>().swap (programs);
+    recordOrigins.clear();
     rebuildVisibleRows (0);
 }
 
@@ -356,9 +369,13 @@ bool ZysFile::commitPendingPrograms (bool append)
         return false;
 
     if (! append)
+    {
         programs.clear();
+        recordOrigins.clear();
+    }
 
     programs.insert (programs.end(), pending.begin(), pending.begin() + (std::ptrdiff_t) whole);
+    recordOrigins.insert (recordOrigins.end(), whole / recordBytes, -1);
     rebuildVisibleRows (0);
     return true;
 }
@@ -366,16 +383,7 @@ bool ZysFile::commitPendingPrograms (bool append)
 //==============================================================================
 juce::MemoryBlock ZysFile::buildLibraryImage() const
 {
-    const auto whole = (programs.size() / recordBytes) * recordBytes;
-
-    if (whole == 0)
-        return {};
-
-    juce::MemoryBlock image (whole + 2 * (size_t) markerSize);
-    image.copyFrom (libraryStartMarker, 0, (size_t) markerSize);
-    image.copyFrom (programs.data(), markerSize, whole);
-    image.copyFrom (libraryEndMarker, (int) (markerSize + whole), (size_t) markerSize);
-    return image;
+    return programs.size() < recordBytes ? juce::MemoryBlock() : libraryImageOf (programs);
 }
 
 bool ZysFile::saveLibraryTo (const juce::File& file) const
@@ -442,6 +450,7 @@ void ZysFile::takeRecords (const juce::MemoryBlock& records)
 
     const auto* p = static_cast<const juce::uint8*> (records.getData());
     programs.assign (p, p + (records.getSize() / recordBytes) * recordBytes);
+    recordOrigins.assign ((size_t) getNumPrograms(), -1);
 }
 
 FileLoadResult ZysFile::loadLibraryImage (const juce::MemoryBlock& image)
@@ -458,6 +467,10 @@ FileLoadResult ZysFile::readDefaultLibrary()
 {
     const auto file = getDefaultLibraryFile();
 
+    // Whatever the list held before is its own, brought in here.
+    defaultRecordsRead.clear();
+    recordOrigins.assign ((size_t) getNumPrograms(), -1);
+
     if (! file.exists())
     {
         defaultLibrary = DefaultLibrary::absent;
@@ -468,8 +481,16 @@ FileLoadResult ZysFile::readDefaultLibrary()
 
     auto result = readLibraryFile (file);
 
-    if (result.taken())
+    // A file of no whole record (the markers of a library cleared) leaves
+    // the list as it was.
+    if (result.taken() && result.bytes.getSize() >= recordBytes)
+    {
         takeRecords (result.bytes);
+        defaultRecordsRead = programs;
+
+        for (size_t i = 0; i < recordOrigins.size(); ++i)
+            recordOrigins[i] = (int) i;
+    }
 
     defaultLibrary = result.taken() ? DefaultLibrary::taken : DefaultLibrary::refused;
 
@@ -480,37 +501,62 @@ FileLoadResult ZysFile::readDefaultLibrary()
     return result;
 }
 
+namespace
+{
+    juce::File writeBesideDefaultLibrary (const std::vector<juce::uint8>& records, const juce::File& chosen)
+    {
+        if (records.size() < recordBytes)
+            return {};
+
+        // Someone may have taken the name since it was chosen (another
+        // window whose default file was refused too): never write over it.
+        const auto target = chosen.getFullPathName().isNotEmpty() && ! chosen.exists() ? chosen : nextKeptLibraryFile();
+        return replaceFileContents (target, libraryImageOf (records)) ? target : juce::File();
+    }
+}
+
 juce::File ZysFile::writeDefaultLibrary() const
 {
     const auto file = getDefaultLibraryFile();
 
     if (defaultLibrary == DefaultLibrary::refused)
-    {
-        if (getNumPrograms() == 0)
-            return {};
-
-        // Someone may have taken the name since it was chosen (another
-        // window whose default file was refused too): never write over it.
-        const auto target = keptLibraryFile.getFullPathName().isNotEmpty() && ! keptLibraryFile.exists()
-                              ? keptLibraryFile : nextKeptLibraryFile();
-        return saveLibraryTo (target) ? target : juce::File();
-    }
+        return writeBesideDefaultLibrary (programs, keptLibraryFile);
 
     if (defaultLibrary != DefaultLibrary::taken && defaultLibrary != DefaultLibrary::absent)
         return {};
 
-    if (getNumPrograms() > 0)
-        return saveLibraryTo (file) ? file : juce::File();
-
-    // Cleared: the file says so, or the programs it held would come back. A
-    // library that never held a program was not cleared here, and leaves the
-    // file alone: another window may have filled it meanwhile.
-    if (! heldPrograms || ! file.existsAsFile())
+    // Nothing changed here: the file stays as it is, with whatever other
+    // windows put there since it was read.
+    if (programs == defaultRecordsRead)
         return {};
 
-    juce::MemoryBlock markers (libraryStartMarker, (size_t) markerSize);
-    markers.append (libraryEndMarker, (size_t) markerSize);
-    return replaceFileContents (file, markers) ? file : juce::File();
+    auto merged = programs;
+
+    if (file.exists())
+    {
+        const auto now = readLibraryFile (file);
+
+        // Made unreadable meanwhile, or no longer a library: not ours to
+        // write over.
+        if (! now.taken())
+            return writeBesideDefaultLibrary (programs, {});
+
+        const auto* p = static_cast<const juce::uint8*> (now.bytes.getData());
+        const std::vector<juce::uint8> nowRecords (p, p + now.bytes.getSize());
+
+        if (nowRecords != defaultRecordsRead)
+            merged = mergeLibraryChanges (defaultRecordsRead, programs, recordOrigins, nowRecords);
+
+        if (merged == nowRecords)
+            return {};
+    }
+
+    // Merged down to no program: the file says so, or the programs cleared
+    // here would come back. None is made where there was none.
+    if (merged.empty() && ! file.existsAsFile())
+        return {};
+
+    return replaceFileContents (file, libraryImageOf (merged)) ? file : juce::File();
 }
 
 FileLoadResult ZysFile::importLibraryFileAt (const juce::String& path)

@@ -193,14 +193,18 @@ public:
         is chosen for the library made meanwhile (keptLibraryFile). */
     FileLoadResult readDefaultLibrary();
 
-    /** Writes the library to the default file as it stands, an empty library
-        as the two markers alone, so that programs cleared stay cleared (no
-        file is made for an empty library where there was none, and one that
-        never held a program writes nothing). When the
-        default file was refused, it is never written over: a library holding
-        programs goes to keptLibraryFile instead (to a free name beside it,
-        should that name have been taken meanwhile). Nothing is written when
-        the default file was not read. Returns the file written, or none. */
+    /** Writes back what this list changed of the default library since it
+        read it. Every window of both plug-ins shares that file, and another
+        one may have written it meanwhile: the file is read again and only the
+        changes made here are laid over it (mergeLibraryChanges), so the
+        programs another window added stay. A list that changed nothing writes
+        nothing. A library merged down to no program is written as the two
+        markers alone, so that programs cleared stay cleared (no file is made
+        where there was none). When the default file was refused, at the
+        reading or now, it is never written over: a library holding programs
+        goes to keptLibraryFile instead (to a free name beside it, should that
+        name have been taken meanwhile). Nothing is written when the default
+        file was not read. Returns the file written, or none. */
     juce::File writeDefaultLibrary() const;
 
     /** Empties the pending list, then fills it from a library file (its
@@ -269,7 +273,13 @@ public:
     /** How the default library was found by readDefaultLibrary. */
     enum class DefaultLibrary { notRead, absent, taken, refused };
     DefaultLibrary defaultLibrary = DefaultLibrary::notRead;
-    bool heldPrograms = false;                  // since it was made or read
+
+    /** The default library's records as readDefaultLibrary took them, and
+        for each program of the library the index of the record there it was
+        read as (renamed or not), or -1 for one brought in here: what
+        writeDefaultLibrary tells apart as this list's own changes. */
+    std::vector<juce::uint8> defaultRecordsRead;
+    std::vector<int> recordOrigins;
 
     /** Where the library goes when the default file was refused: a name
         beside it that was free when it was read. */

@@ -73,6 +73,8 @@ void MidiCntrState::initialise()
     else
         workingBank->restoreFactoryBank();
 
+    workingBankAsStored = juce::MemoryBlock (workingBank->data.data(), workingBank->data.size());
+
     programBank = std::make_unique<Bank_Program> ("Program Bank", modelVariant);
     programBank->data.clear();
     programBank->appendFactoryBank();
@@ -83,6 +85,12 @@ void MidiCntrState::initialise()
     programChangeWithAutomation = getSettingByte (SettingsBlock::programChangeByte) == 1;
 
     loadLatencyTable();
+
+    // What the start-up corrected (a channel out of range, a missing delay
+    // table) is stored at once: at the shut-down only what changed while this
+    // instance ran is its own, and goes over what other instances stored.
+    if (settings.getBytes() != settingsAsStored)
+        loadOrSaveSettings (saveSettings);
 }
 
 void MidiCntrState::shutDown()
@@ -252,8 +260,11 @@ void MidiCntrState::loadOrSaveSettings (int mode)
 
     if (mode != loadSettings)
     {
-        // Saving stores what is in memory, also when the file has gone missing.
-        replaceFileContents (file, settings.getBytes());
+        // Saving stores what is in memory, also when the file has gone
+        // missing; over a file that another instance wrote meanwhile, only
+        // the fields changed here since.
+        writeChangedParts (file, settingsAsStored, settings.getBytes(), SettingsBlock::fieldsChangedTogether());
+        settingsAsStored = settings.getBytes();
         return;
     }
 
@@ -270,6 +281,7 @@ void MidiCntrState::loadOrSaveSettings (int mode)
     }
 
     const auto stored = readFileIfExists (file);
+    settingsAsStored = stored;
 
     if (stored.getSize() < (size_t) SettingsBlock::size)
     {
@@ -291,9 +303,15 @@ juce::MemoryBlock MidiCntrState::readDataFile() const
 
 void MidiCntrState::saveDataFile()
 {
-    if (workingBank != nullptr)
-        replaceFileContents (getDataFile (modelVariant),
-                             juce::MemoryBlock (workingBank->data.data(), workingBank->data.size()));
+    if (workingBank == nullptr)
+        return;
+
+    // Program by program: those another instance stored meanwhile stay,
+    // unless this one changed the same program.
+    const juce::MemoryBlock ours (workingBank->data.data(), workingBank->data.size());
+    writeChangedParts (getDataFile (modelVariant), workingBankAsStored, ours,
+                       evenRecordParts (ours.getSize(), (size_t) Bank_Program::programSize));
+    workingBankAsStored = ours;
 }
 
 //==============================================================================

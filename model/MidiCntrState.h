@@ -376,6 +376,12 @@ public:
     float editorScale = 1.0f;
     std::unique_ptr<Bank_Program> workingBank;
     std::unique_ptr<Bank_Program> programBank;
+
+    // The settings record and the working bank as this model last read or
+    // wrote them. Every instance on the machine shares their files: a save
+    // lays only what changed here since over what the files hold then.
+    juce::MemoryBlock settingsAsStored;
+    juce::MemoryBlock workingBankAsStored;
     std::atomic<bool> connected { false };
     RelaxedCell<int> dumpReason { 0 };
     juce::MemoryBlock sysexBuffer;

@@ -19,6 +19,18 @@ juce::MemoryBlock SettingsBlock::makeDefaults()
     return b.bytes;
 }
 
+const std::vector<RecordPart>& SettingsBlock::fieldsChangedTogether()
+{
+    static const std::vector<RecordPart> parts
+    {
+        { (size_t) editorPosition, (size_t) (editorZoom + 4 - editorPosition) },
+        { (size_t) latencyMarker, 4 },
+        { (size_t) latencyEntries, (size_t) (latencyEntry6 + 4 - latencyEntries) },
+    };
+
+    return parts;
+}
+
 int SettingsBlock::getInt (int position) const noexcept
 {
     if (! holds (position, 4))

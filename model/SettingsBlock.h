@@ -4,6 +4,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <vector>
+
 namespace karvex
 {
 
@@ -48,6 +50,12 @@ public:
     static constexpr int lowestLoadedVelocity = 20;
 
     SettingsBlock() = default;
+
+    /** The fields written back to the shared settings file as one, when
+        another instance may have changed the file (mergeChangedParts): the
+        windows' layout (bytes 12-63), the MIDI delay table's marker, and its
+        entries with the mode; every other byte is a field of its own. */
+    static const std::vector<RecordPart>& fieldsChangedTogether();
 
     /** A fresh 400-byte block with the defaults. */
     static juce::MemoryBlock makeDefaults();

@@ -10,7 +10,10 @@
 
 #include <cstring>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <random>
+#include <string>
 
 using karvex::FileRefusal;
 using karvex::ZysFile;
@@ -378,6 +381,184 @@ TEST_F (LibraryFile, ADefaultLibraryNotTakenIsNeverWrittenOverAndTheLibraryGoesB
     ZysFile unread { nullptr };
     unread.addProgram ("New", record ("New", 1, 1));
     EXPECT_EQ (unread.writeDefaultLibrary(), juce::File());
+}
+
+namespace
+{
+// What one window does to its library between reading and writing the
+// default library.
+using LibraryEdit = std::function<void (ZysFile&)>;
+
+LibraryEdit addingProgram (const juce::MemoryBlock& r)
+{
+    return [r] (ZysFile& l) { l.addProgram (juce::String::fromUTF8 ((const char*) r.getData(), 12).trimEnd(), r); };
+}
+
+LibraryEdit deletingProgram (int program)
+{
+    return [program] (ZysFile& l) { l.selectRow (l.getRowOfProgram (program)); l.deleteSelectedProgram(); };
+}
+
+LibraryEdit renamingProgram (int program, const char* name)
+{
+    return [program, name] (ZysFile& l) { l.renameProgram (program, name); };
+}
+
+LibraryEdit replacingLibrary (const juce::MemoryBlock& records)
+{
+    return [records] (ZysFile& l) { l.parsePendingPrograms (records, 0); l.commitPendingPrograms (false); };
+}
+
+const LibraryEdit clearingAll = [] (ZysFile& l) { l.clearAll(); };
+const LibraryEdit leavingAlone = [] (ZysFile&) {};
+
+juce::MemoryBlock renamed (const juce::MemoryBlock& r, const char* name)   { return ZysFile::makeNamedRecord (name, r); }
+
+// The names of a library image's records, so that a failure reads.
+std::vector<std::string> namesInImage (const juce::MemoryBlock& image)
+{
+    std::vector<std::string> names;
+
+    for (size_t at = 13; at + 316 <= image.getSize(); at += 316)
+        names.push_back (juce::String::fromUTF8 (static_cast<const char*> (image.getData()) + at, 12).trimEnd().toStdString());
+
+    return names;
+}
+
+struct TwoWindowsCase
+{
+    const char* what;
+    std::optional<juce::MemoryBlock> fileBefore;     // none: no default file yet
+    LibraryEdit first, second;
+    juce::MemoryBlock firstClosedFirst, secondClosedFirst;
+};
+} // namespace
+
+// Two windows (of one plug-in or of both) have the library page open at once;
+// each changes its library and writes the default file when it closes.
+TEST_F (LibraryFile, TwoWindowsClosedInEitherOrderKeepEachOthersChanges)
+{
+    const auto a = record ("Alpha", 1, 1), b = record ("Beta", 2, 2), g = record ("Gamma", 3, 3);
+    const auto d = record ("Delta", 4, 4), e = record ("Echo", 5, 5);
+    const auto factory = join ({ record ("F1", 0, 11), record ("F2", 1, 12), record ("F3", 2, 13) });
+    const auto abc = join ({ a, b, g });
+    const auto bravo = renamed (b, "Bravo");
+
+    const std::vector<TwoWindowsCase> cases
+    {
+        { "factory programs here, one added there, no file before", std::nullopt,
+          replacingLibrary (factory), addingProgram (d),
+          join ({ factory, d }), join ({ d, factory }) },
+        { "added here, added there",            abc, addingProgram (d), addingProgram (e),
+          join ({ abc, d, e }), join ({ abc, e, d }) },
+        { "added here, nothing there",          abc, addingProgram (d), leavingAlone,
+          join ({ abc, d }), join ({ abc, d }) },
+        { "the same program added in both",     abc, addingProgram (d), addingProgram (d),
+          join ({ abc, d }), join ({ abc, d }) },
+        { "deleted here, added there",          abc, deletingProgram (1), addingProgram (d),
+          join ({ a, g, d }), join ({ a, g, d }) },
+        { "deleted here, deleted there",        abc, deletingProgram (0), deletingProgram (2),
+          join ({ b }), join ({ b }) },
+        { "renamed here, added there",          abc, renamingProgram (1, "Bravo"), addingProgram (d),
+          join ({ a, bravo, g, d }), join ({ a, bravo, g, d }) },
+        { "renamed here, another deleted there", abc, renamingProgram (1, "Bravo"), deletingProgram (0),
+          join ({ bravo, g }), join ({ bravo, g }) },
+        { "deleted here, renamed there",        abc, deletingProgram (1), renamingProgram (1, "Bravo"),
+          join ({ a, g, bravo }), join ({ a, bravo, g }) },
+        { "cleared here, added there",          abc, clearingAll, addingProgram (d),
+          join ({ d }), join ({ d }) },
+        { "cleared here, nothing there",        abc, clearingAll, leavingAlone,
+          juce::MemoryBlock(), juce::MemoryBlock() },
+        { "replaced here, added there",         abc, replacingLibrary (factory), addingProgram (d),
+          join ({ factory, d }), join ({ d, factory }) },
+    };
+
+    const auto defaultFile = karvex::getDefaultLibraryFile();
+
+    for (const auto& c : cases)
+        for (const bool firstClosesFirst : { true, false })
+        {
+            SCOPED_TRACE (juce::String (c.what) + (firstClosesFirst ? ", this window closed first" : ", that window closed first"));
+            defaultFile.deleteFile();
+
+            if (c.fileBefore)
+            {
+                ASSERT_TRUE (karvex::replaceFileContents (defaultFile, marked (*c.fileBefore)));
+            }
+
+            auto first = std::make_unique<ZysFile> (nullptr);
+            auto second = std::make_unique<ZysFile> (nullptr);
+            first->readDefaultLibrary();
+            second->readDefaultLibrary();
+            c.first (*first);
+            c.second (*second);
+
+            for (auto* closing : firstClosesFirst ? std::vector<ZysFile*> { first.get(), second.get() }
+                                                  : std::vector<ZysFile*> { second.get(), first.get() })
+                closing->writeDefaultLibrary();
+
+            const auto expected = marked (firstClosesFirst ? c.firstClosedFirst : c.secondClosedFirst);
+            EXPECT_EQ (namesInImage (contentOf (defaultFile)), namesInImage (expected));
+            EXPECT_EQ (contentOf (defaultFile), expected);
+
+            ZysFile next { nullptr };
+            EXPECT_TRUE (next.readDefaultLibrary().taken());
+        }
+}
+
+// The file as this window found it when it closes, after another one wrote
+// it or made it unreadable.
+TEST_F (LibraryFile, AWindowWritesOnlyWhatItChangedOverTheFileAsItIsNow)
+{
+    const auto defaultFile = karvex::getDefaultLibraryFile();
+    const auto a = record ("Alpha", 1, 1), b = record ("Beta", 2, 2), d = record ("Delta", 4, 4);
+    ASSERT_TRUE (karvex::replaceFileContents (defaultFile, marked (join ({ a, b }))));
+
+    {
+        // Changed nothing: not even the file's time changes.
+        ZysFile idle { nullptr };
+        idle.readDefaultLibrary();
+        ASSERT_TRUE (karvex::replaceFileContents (defaultFile, marked (join ({ a, b, d }))));
+        EXPECT_EQ (idle.writeDefaultLibrary(), juce::File());
+        EXPECT_EQ (contentOf (defaultFile), marked (join ({ a, b, d })));
+    }
+
+    {
+        // Deleted by hand meanwhile: this window's library is all there is.
+        ZysFile page { nullptr };
+        page.readDefaultLibrary();
+        page.selectRow (0);
+        page.deleteSelectedProgram();
+        ASSERT_TRUE (defaultFile.deleteFile());
+        EXPECT_EQ (page.writeDefaultLibrary(), defaultFile);
+        EXPECT_EQ (contentOf (defaultFile), marked (join ({ b, d })));
+    }
+
+    {
+        // No longer a library: left as it is, the library goes beside it.
+        ZysFile page { nullptr };
+        page.readDefaultLibrary();
+        page.addProgram ("Alpha", a);
+        const std::vector<juce::uint8> foreign (700, 0x55);
+        ASSERT_TRUE (defaultFile.replaceWithData (foreign.data(), foreign.size()));
+        const auto written = page.writeDefaultLibrary();
+        EXPECT_EQ (written.getParentDirectory(), defaultFile.getParentDirectory());
+        EXPECT_NE (written, defaultFile);
+        EXPECT_EQ (contentOf (written), marked (join ({ b, d, a })));
+        EXPECT_EQ (contentOf (defaultFile), juce::MemoryBlock (foreign.data(), foreign.size()));
+    }
+
+    {
+        // A file of no program leaves what the list held before it was read,
+        // and that is the list's own.
+        ASSERT_TRUE (karvex::replaceFileContents (defaultFile, marked ({})));
+        ZysFile page { nullptr };
+        fill (page, { a });
+        page.readDefaultLibrary();
+        ASSERT_TRUE (karvex::replaceFileContents (defaultFile, marked (d)));
+        EXPECT_EQ (page.writeDefaultLibrary(), defaultFile);
+        EXPECT_EQ (contentOf (defaultFile), marked (join ({ d, a })));
+    }
 }
 
 TEST_F (LibraryFile, ProgramBankImportThroughTheBankDialog)

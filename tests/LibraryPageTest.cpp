@@ -568,6 +568,54 @@ TEST_F (LibraryPage, TheDefaultLibraryOutlivesThePage)
 }
 
 //==============================================================================
+// The Instrument's window loads the factory programs into the library while
+// the Control's adds its current program; both windows close, in either
+// order, and the next window finds both in the default library.
+TEST_F (LibraryPage, AnInstrumentAndAControlWindowBothKeepTheirPrograms)
+{
+    const auto file = karvex::getDefaultLibraryFile();
+    const auto factory = join ({ A, B, C });
+    auto& bank = *processor->model.workingBank;
+    bank.data.assign ((size_t) karvex::Bank_Program::bankSize, 0);
+    std::memcpy (bank.data.data(), factory.getData(), factory.getSize());
+
+    karvex::KarvexAudioProcessor control (karvex::BuildVariant::control);
+    control.model.parameterTable.decodeProgram (D);
+
+    for (const bool instrumentClosesFirst : { true, false })
+    {
+        SCOPED_TRACE (instrumentClosesFirst ? "the Instrument's window closed first" : "the Control's window closed first");
+        file.deleteFile();
+
+        auto instrumentPage = makePage();
+        instrumentPage->loadDefaultLibrary();
+        auto controlPage = std::make_unique<LibClass> (&control);
+        controlPage->setBounds (0, 50, 1000, 528);
+        controlPage->loadDefaultLibrary();
+
+        load (*instrumentPage, LibClass::fromWorkingBank);
+        ASSERT_EQ (instrumentPage->list->getNumPrograms(), 4);     // the three and the empty program
+
+        press (controlPage->getButton (LibClass::addCurrentButton));
+        controlPage->prompt->editor->setText ("CtrlProg");
+        answer (*controlPage, 'Y');
+        ASSERT_EQ (controlPage->list->getNumPrograms(), 1);
+        const auto ctrlProg = programsOf (*controlPage->list);
+        const auto loaded = programsOf (*instrumentPage->list);
+
+        if (instrumentClosesFirst)
+            instrumentPage.reset();
+
+        controlPage.reset();
+        instrumentPage.reset();
+
+        auto next = makePage();
+        next->loadDefaultLibrary();
+        EXPECT_EQ (programsOf (*next->list), instrumentClosesFirst ? join ({ loaded, ctrlProg }) : join ({ ctrlProg, loaded }));
+    }
+}
+
+//==============================================================================
 TEST_F (LibraryPage, SaveWritesTheLibraryAndKeepsItsPath)
 {
     auto page = makePage();

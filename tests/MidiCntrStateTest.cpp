@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 #include <thread>
 
@@ -180,6 +181,92 @@ TEST_F (ModelTest, DeletedFolderIsRecreatedAtShutDown)
     EXPECT_EQ (readFileIfExists (getSettingsFile()).getSize(), 400u);
     EXPECT_EQ ((int) (juce::uint8) readFileIfExists (getSettingsFile())[7], 1) << "a save stores the current block";
     EXPECT_EQ (readFileIfExists (getDataFile (1)).getSize(), 94800u);
+}
+
+// Instances of either plug-in share the settings and working-bank files, and
+// each writes them back when it goes: what one changed stays when the other
+// goes after it, whichever goes first.
+TEST_F (ModelTest, TwoInstancesKeepEachOthersChangesInTheSharedFiles)
+{
+    using Change = std::function<void (MidiCntrState&)>;
+    using Read = std::function<int (const SettingsBlock& settings, const juce::MemoryBlock& bank)>;
+
+    const auto storeProgram = [] (int program, int value)
+    {
+        return Change ([program, value] (MidiCntrState& m) { m.workingBank->data[(size_t) program * 316 + 20] = (juce::uint8) value; });
+    };
+    const auto programByte = [] (int program)
+    {
+        return Read ([program] (const SettingsBlock&, const juce::MemoryBlock& bank) { return (int) (juce::uint8) bank[(size_t) program * 316 + 20]; });
+    };
+    const auto setByte = [] (int position, int value) { return Change ([=] (MidiCntrState& m) { m.setSettingByte (position, value); }); };
+    const auto settingsByte = [] (int position) { return Read ([=] (const SettingsBlock& s, const juce::MemoryBlock&) { return s.getByte (position); }); };
+    const auto settingsInt = [] (int position) { return Read ([=] (const SettingsBlock& s, const juce::MemoryBlock&) { return s.getInt (position); }); };
+    const Change nothing = [] (MidiCntrState&) {};
+
+    struct Expected
+    {
+        Read read;
+        int firstGoneFirst, secondGoneFirst;
+    };
+
+    struct Case
+    {
+        const char* what;
+        Change first, second;
+        std::vector<Expected> expected;
+    };
+
+    const Case cases[] =
+    {
+        { "a program stored there, nothing here", storeProgram (5, 77), nothing,
+          { { programByte (5), 77, 77 } } },
+        { "programs stored in both",              storeProgram (5, 77), storeProgram (7, 88),
+          { { programByte (5), 77, 77 }, { programByte (7), 88, 88 } } },
+        { "the same program stored in both",      storeProgram (5, 77), storeProgram (5, 88),
+          { { programByte (5), 88, 77 } } },     // the one that goes last
+        { "the channel there, the velocity here", setByte (SettingsBlock::midiChannelByte, 9),
+          setByte (SettingsBlock::keyboardVelocityByte, 50),
+          { { settingsByte (SettingsBlock::midiChannelByte), 9, 9 }, { settingsByte (SettingsBlock::keyboardVelocityByte), 50, 50 } } },
+        { "the window's size there, the clock here",
+          [] (MidiCntrState& m) { m.setSettingInt (SettingsBlock::editorWidth, 1234); m.setSettingInt (SettingsBlock::editorHeight, 777); },
+          setByte (SettingsBlock::clockByte, 1),
+          { { settingsInt (SettingsBlock::editorWidth), 1234, 1234 }, { settingsInt (SettingsBlock::editorHeight), 777, 777 },
+            { settingsByte (SettingsBlock::clockByte), 1, 1 } } },
+        { "a delay table there, a program here",
+          [] (MidiCntrState& m) { m.setLatencyTable (1, { 5, 6, 7, 8, 9, 10, 11 }); },
+          storeProgram (0, 66),
+          { { settingsInt (SettingsBlock::latencyEntries), 5, 5 }, { settingsInt (SettingsBlock::latencyEntry6), 11, 11 },
+            { programByte (0), 66, 66 } } },
+    };
+
+    for (const auto& c : cases)
+        for (const bool firstGoesFirst : { true, false })
+        {
+            SCOPED_TRACE (juce::String (c.what) + (firstGoesFirst ? ", that one gone first" : ", this one gone first"));
+            folder.deleteRecursively();
+            plant (getSettingsFile(), settingsWith ({ { SettingsBlock::midiChannelByte, 3 } }));
+
+            auto first = std::make_unique<MidiCntrState>();
+            auto second = std::make_unique<MidiCntrState>();
+            c.first (*first);
+            c.second (*second);
+
+            if (firstGoesFirst)
+                first.reset();
+
+            second.reset();
+            first.reset();
+
+            SettingsBlock settings;
+            settings.setBytes (readFileIfExists (getSettingsFile()));
+            const auto bank = readFileIfExists (getDataFile (1));
+            ASSERT_EQ (settings.getSize(), 400u);
+            ASSERT_EQ (bank.getSize(), 94800u);
+
+            for (const auto& e : c.expected)
+                EXPECT_EQ (e.read (settings, bank), firstGoesFirst ? e.firstGoneFirst : e.secondGoneFirst);
+        }
 }
 
 TEST_F (ModelTest, LatencyTableLoadsClampedAndStores)
