@@ -254,7 +254,7 @@ void AudioThreadRelay::run()
 bool AudioThreadRelay::deliverQueued()
 {
     busy = true;
-    bool delivered = false;
+    bool delivered = false, holding = false;
 
     // One pass takes the whole blocks committed when it starts; what comes
     // meanwhile waits for the next pass.
@@ -273,6 +273,17 @@ bool AudioThreadRelay::deliverQueued()
         copyOut (start1, size1, start2, headerCopy, 0, headerBytes);
         std::memcpy (&header, headerCopy, sizeof (Header));
 
+        // A program selection sends its messages at once: it waits here until
+        // the messages relayed before it are due, so that it cannot overtake
+        // what the host played before the program change (a controller 0 at
+        // the same place in the block, a note before it while a delay is in
+        // force). What follows it waits with it.
+        if (header.kind == Kind::programSelection && latestTime > nowMs())
+        {
+            holding = true;
+            break;
+        }
+
         const int total = headerBytes + juce::jmax (0, header.size);
         fifo.prepareToRead (total, start1, size1, start2, size2);
 
@@ -287,7 +298,9 @@ bool AudioThreadRelay::deliverQueued()
 
     postEvents();
     busy = false;
-    return delivered;
+
+    // While a selection waits, the relay keeps looking every millisecond.
+    return delivered || holding;
 }
 
 void AudioThreadRelay::deliver (const Header& header, const juce::uint8* payload)

@@ -144,7 +144,8 @@ private:
 
     // No message is queued to leave before the messages a program selection
     // sent, so a note that followed a program change in the host's MIDI
-    // cannot overtake it, nor before the message relayed last.
+    // cannot overtake it, nor before the message relayed last; a program
+    // selection waits until the message relayed last is due.
     double earliestTime = 0, latestTime = 0;
 
     JUCE_DECLARE_NON_COPYABLE (AudioThreadRelay)

@@ -47,17 +47,7 @@ juce::uint64 littleEndian64At (const juce::MemoryBlock& b, size_t position)
 class HostedComponent
 {
 public:
-    explicit HostedComponent (juce::AudioPluginInstance& p) : plugin (p)
-    {
-        struct Finder : juce::ExtensionsVisitor
-        {
-            void visitVST3Client (const VST3Client& client) override   { found = client.getIComponentPtr(); }
-            Steinberg::Vst::IComponent* found = nullptr;
-        } finder;
-
-        p.getExtensions (finder);
-        component = finder.found;
-    }
+    explicit HostedComponent (juce::AudioPluginInstance& p) : plugin (p), component (hosttest::componentOf (p)) {}
 
     bool exists() const   { return component != nullptr; }
 

@@ -36,6 +36,19 @@ constexpr int stateChunkSize = bankChunkSize + 8 + 2 + 2 + 3 * 6 + 4;
 constexpr int privateDataIdentifierSize = 15;
 constexpr int privateDataSizeFromEnd = privateDataIdentifierSize + 8;
 
+/** The VST3 component JUCE's hosting holds for an instance. */
+inline Steinberg::Vst::IComponent* componentOf (juce::AudioPluginInstance& p)
+{
+    struct Finder : juce::ExtensionsVisitor
+    {
+        void visitVST3Client (const VST3Client& client) override   { found = client.getIComponentPtr(); }
+        Steinberg::Vst::IComponent* found = nullptr;
+    } finder;
+
+    p.getExtensions (finder);
+    return finder.found;
+}
+
 class Host
 {
 public:

@@ -27,18 +27,6 @@ using karvex::StateChunks::bankEditBufferOffset;
 using karvex::StateChunks::bankProgramsOffset;
 using karvex::StateChunks::recordSize;
 
-Steinberg::Vst::IComponent* componentOf (juce::AudioPluginInstance& p)
-{
-    struct Finder : juce::ExtensionsVisitor
-    {
-        void visitVST3Client (const VST3Client& client) override   { found = client.getIComponentPtr(); }
-        Steinberg::Vst::IComponent* found = nullptr;
-    } finder;
-
-    p.getExtensions (finder);
-    return finder.found;
-}
-
 /** The component's state as the host keeps it. */
 juce::MemoryBlock componentState (juce::AudioPluginInstance& p)
 {

@@ -11,6 +11,8 @@
 #include "HostStream.h"
 #include "HostUnderTest.h"
 
+#include "model/ParameterTable.h"
+#include "plugin/StateChunks.h"
 #include "support/DisplayAtoms.h"
 #include "support/MessageLoop.h"
 
@@ -30,6 +32,8 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -546,6 +550,14 @@ public:
     /** One block, with no window: what the plug-in reports as output changes. */
     void runBlock (LockedHostChanges& out)
     {
+        // The audio thread takes no host lock.
+        std::thread ([&] { processBlock (nullptr, out); }).join();
+    }
+
+    /** One block on the calling thread (the host's audio thread), with the
+        changes the host collected for it. */
+    void processBlock (LockedHostChanges* in, LockedHostChanges& out)
+    {
         constexpr int32 frames = 256;
         std::vector<float> left (frames, 0.0f), right (frames, 0.0f), outLeft (frames), outRight (frames);
         float* ins[] = { left.data(), right.data() };
@@ -565,10 +577,9 @@ public:
         data.numOutputs = 1;
         data.inputs = &input;
         data.outputs = &output;
+        data.inputParameterChanges = in;
         data.outputParameterChanges = &out;
-
-        // The audio thread takes no host lock.
-        std::thread ([&] { processor->process (data); }).join();
+        processor->process (data);
     }
 
     void prepare()
@@ -600,6 +611,61 @@ private:
     Vst::IConnectionPoint* componentPoint = nullptr;
     Vst::IConnectionPoint* controllerPoint = nullptr;
     std::unique_ptr<juce::Component> hostWindow;
+};
+
+/** The host's audio thread: one thread for the life of the plug-in, as a
+    host's is, running each block and what the host does just before it. */
+class LockedHostAudioThread
+{
+public:
+    ~LockedHostAudioThread()
+    {
+        {
+            const std::lock_guard<std::mutex> sl (mutex);
+            stopping = true;
+        }
+
+        changed.notify_all();
+        thread.join();
+    }
+
+    /** Runs work on the audio thread and returns when it is done. */
+    void run (std::function<void()> work)
+    {
+        std::unique_lock<std::mutex> sl (mutex);
+        task = std::move (work);
+        done = false;
+        changed.notify_all();
+        changed.wait (sl, [this] { return done; });
+    }
+
+private:
+    void serve()
+    {
+        std::unique_lock<std::mutex> sl (mutex);
+
+        for (;;)
+        {
+            changed.wait (sl, [this] { return stopping || task != nullptr; });
+
+            if (task == nullptr)
+                return;
+
+            auto work = std::move (task);
+            task = nullptr;
+            sl.unlock();
+            work();
+            sl.lock();
+            done = true;
+            changed.notify_all();
+        }
+    }
+
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::function<void()> task;
+    bool done = false, stopping = false;
+    std::thread thread { [this] { serve(); } };
 };
 
 // The plug-in's own program number, as host indices 0 and 994 present it.
@@ -805,6 +871,167 @@ TEST_P (LockedHost, TheWindowSizesAsTheHostAsksWithinItsLimitsAndReopensAtTheSiz
     EXPECT_EQ (sizeNow().getWidth(), 1240) << "reopened at the size left";
     EXPECT_EQ (sizeNow().getHeight(), content + 60);
     expectNoCallBack (p);
+}
+
+namespace
+{
+struct LockedHostMidiProgramCase
+{
+    int bank;               // controller 32 before the program change, or -1 for none
+    int program;            // the program change's number
+    int selected;           // the working-bank program the instrument selects
+    bool programQueueFirst; // the program-change parameter's changes come before the controllers' in the block
+    bool controllerOnly = false; // the host sets the parameter on the edit controller and puts no change in the block
+};
+
+/** A bank select and program change in a MIDI track, at one position of a
+    block, as Ardour 7.3 plays them to a VST3 plug-in (VST3PI::evoral_to_vst3
+    and VST3PI::set_program in its libs/ardour/vst3_plugin.cc): each
+    controller as the parameter the plug-in's IMidiMapping names for it, the
+    program change as the program-change parameter, with the number scaled
+    over the host's list of 300 programs, both at the event's position, the
+    latter also set on the edit controller right there on the audio thread.
+    (Ardour 7.3 itself takes the number from the third byte of the two-byte
+    message, so every program change reaches a plug-in there as 0; the cases
+    send the number a host means.) Audio thread. */
+void playArdourProgramChange (LockedHostPlugin& p, LockedHostChanges& in, const LockedHostMidiProgramCase& c)
+{
+    constexpr int32 position = 32;
+    int32 index = 0;
+
+    const auto addProgramChange = [&]
+    {
+        if (! c.controllerOnly)
+            in.addParameterData (p.programChangeId, index)->addPoint (position, lockedHostProgramValue (c.program), index);
+    };
+
+    if (c.programQueueFirst)
+        addProgramChange();
+
+    if (c.bank >= 0)
+    {
+        Vst::IMidiMapping* mapping = nullptr;
+        p.controller->queryInterface (Vst::IMidiMapping::iid, (void**) &mapping);
+        ASSERT_NE (mapping, nullptr);
+
+        for (const auto& [controller, value] : { std::pair<int, int> { 0, 0 }, std::pair<int, int> { 32, c.bank } })
+        {
+            Vst::ParamID id = Vst::kNoParamId;
+            ASSERT_EQ (mapping->getMidiControllerAssignment (0, 0, (Vst::CtrlNumber) controller, id), kResultOk);
+            in.addParameterData (id, index)->addPoint (position, value / 127.0, index);
+        }
+
+        mapping->release();
+    }
+
+    if (! c.programQueueFirst)
+        addProgramChange();
+
+    p.controller->setParamNormalized (p.programChangeId, lockedHostProgramValue (c.program));
+}
+
+/** The program number and host program the plug-in's saved state holds. */
+std::pair<int, int> lockedHostProgramsHeld (LockedHostPlugin& p)
+{
+    HostStream stream;
+    p.call ([&] { p.component->getState (&stream); });
+    const auto state = stream.written();
+
+    if (state.getSize() < (size_t) (hosttest::framingSize + hosttest::bankChunkSize))
+        return { -1, -1 };
+
+    karvex::ParameterTable table;
+    const auto* chunk = static_cast<const juce::uint8*> (state.getData()) + hosttest::framingSize;
+    const auto values = karvex::StateChunks::readHostValues (chunk, state.getSize() - (size_t) hosttest::framingSize, table);
+
+    if (! values.has_value())
+        return { -1, -1 };
+
+    int programNumber = -1;
+    for (const auto& [id, value] : values->values)
+        if (id == karvex::ParameterTable::idProgramNumber)
+            programNumber = value;
+
+    return { programNumber, values->currentHostProgram };
+}
+} // namespace
+
+TEST_P (LockedHost, AProgramChangePlayedThroughTheProgramParameterIsTheHostsMidiNotAHostProgram)
+{
+    const bool instrument = std::strcmp (GetParam(), KARVEX_INSTRUMENT_BINARY) == 0;
+    constexpr int hostProgram = 7;
+
+    const LockedHostMidiProgramCase cases[] = { { 1, 5, 104, false },
+                                                { 1, 5, 104, true },
+                                                { 1, 5, 104, false, true },
+                                                { 1, 0, 100, false },
+                                                { -1, 0, 0, false },
+                                                { -1, 2, 1, false },
+                                                { -1, 51, 50, false },
+                                                { -1, 127, 126, false },
+                                                { 2, 100, 299, false } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE ("bank " + std::to_string (c.bank) + ", program change " + std::to_string (c.program)
+                      + (c.programQueueFirst ? ", program queue first" : "")
+                      + (c.controllerOnly ? ", on the edit controller only" : ""));
+
+        LockedHostPlugin p (GetParam());
+        ASSERT_TRUE (p.loaded());
+        p.prepare();
+
+        LockedHostAudioThread audio;
+
+        const auto play = [&] (LockedHostChanges* in, std::function<void()> before = {})
+        {
+            LockedHostChanges out;
+            audio.run ([&]
+            {
+                if (before)
+                    before();
+
+                p.processBlock (in, out);
+            });
+        };
+
+        play (nullptr);
+
+        // A program chosen from the host's preset box, on the host's thread,
+        // and its value in the next block: a host program, as ever.
+        p.call ([&] { p.controller->setParamNormalized (p.programChangeId, lockedHostProgramValue (hostProgram)); });
+        LockedHostChanges echo;
+        int32 index = 0;
+        echo.addParameterData (p.programChangeId, index)->addPoint (0, lockedHostProgramValue (hostProgram), index);
+        play (&echo);
+        ASSERT_EQ (lockedHostProgramsHeld (p), std::make_pair (hostProgram, hostProgram));
+
+        LockedHostChanges track;
+        play (&track, [&] { playArdourProgramChange (p, track, c); });
+
+        // The instrument selects off the audio thread, while blocks go on;
+        // the control build ignores the host's MIDI.
+        const int expected = instrument ? c.selected : hostProgram;
+        for (int i = 0; i < 2000 && lockedHostProgramsHeld (p).first != expected; ++i)
+        {
+            play (nullptr);
+            std::this_thread::sleep_for (std::chrono::milliseconds (1));
+        }
+
+        for (int i = 0; i < 10; ++i)
+            play (nullptr);
+
+        EXPECT_EQ (lockedHostProgramsHeld (p), std::make_pair (expected, hostProgram))
+            << "(program number, host program)";
+
+        // With no window the new program number reaches the host from the
+        // plug-in's own message thread, as every value the synthesizer sends
+        // does; never from inside one of the host's calls.
+        EXPECT_EQ (p.lock.takenAgainOnItsThread.load(), 0) << "the plug-in called the host back inside the host's call";
+        EXPECT_EQ (p.lock.neverFree.load(), 0);
+
+        p.call ([&] { p.processor->setProcessing (false); p.component->setActive (false); });
+    }
 }
 
 JUCE_END_IGNORE_WARNINGS_GCC_LIKE
