@@ -243,9 +243,12 @@ void MainComp::layoutChildren()
 
     if (midiSetupOpen && midiSetupPage != nullptr)
     {
-        midiSetupPage->setBounds (0, 0, w, h);
+        midiSetupPage->fitToWindow (w, h);
         bringToFrontOfWindow (*midiSetupPage);
     }
+
+    if (programFinder != nullptr)
+        programFinder->fitToWindow (w, h);
 
     // The boxes cover the whole window, in front of the panels just brought
     // forward (MainCompTransfers.cpp).
