@@ -247,8 +247,12 @@ void MainComp::layoutChildren()
         bringToFrontOfWindow (*midiSetupPage);
     }
 
+    // In front of the keyboard panel, which placing it just brought forward.
     if (programFinder != nullptr)
+    {
         programFinder->fitToWindow (w, h);
+        bringToFrontOfWindow (*programFinder);
+    }
 
     // The boxes cover the whole window, in front of the panels just brought
     // forward (MainCompTransfers.cpp).
