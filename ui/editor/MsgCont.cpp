@@ -117,22 +117,42 @@ void MsgCont::layOutBox (int width, int height)
     boxWidth = juce::jmin (defaultBoxWidth, width - 2 * windowMargin);
     boxHeight = defaultBoxHeight;
 
+    const int lineWidth = boxWidth - 2 * labelInset;
     const auto oneLine = juce::Font ("Arial", 18.0f, juce::Font::plain);
-    label->isWrapped = oneLine.getStringWidthFloat (text) > (float) (boxWidth - 2 * labelInset);
+    const auto twoLines = juce::Font ("Arial", 16.0f, juce::Font::plain);
+
+    // Two lines, split where they balance, as the label itself splits them,
+    // while that shows every word whole; a longer text, or a word longer
+    // than a line (a file's name), is wrapped line by line.
+    juce::StringArray words;
+    words.addTokens (text, " ", {});
+    float longestWord = 0.0f;
+
+    for (const auto& word : words)
+        longestWord = juce::jmax (longestWord, twoLines.getStringWidthFloat (word));
+
+    const bool fitsOneLine = oneLine.getStringWidthFloat (text) <= (float) lineWidth;
+    label->isWrapped = ! fitsOneLine
+                       && (longestWord > (float) lineWidth
+                           || WrappingMessageLabel::linesOf (WrappingMessageLabel::arrange (twoLines, text, (float) lineWidth)) > 2);
 
     juce::Rectangle<int> labelArea;
 
-    if (! label->isWrapped)
+    if (fitsOneLine)
     {
         label->setFont (oneLine);
         labelArea = { 0, labelInset, boxWidth, 24 };
     }
+    else if (! label->isWrapped)
+    {
+        label->setFont (twoLines);
+        label->setMinimumHorizontalScale (1.0f);
+        labelArea = { labelInset, wrappedTop, lineWidth, wrappedMinHeight };
+    }
     else
     {
-        // A text too long for one line (a file's name and why it was refused)
-        // is wrapped, and the box grows down as far as the window lets it;
-        // a text that still does not fit takes a smaller font.
-        const int lineWidth = boxWidth - 2 * labelInset;
+        // The box grows down as far as the window lets it; a text that
+        // still does not fit takes a smaller font.
         const int roomForText = height - 2 * windowMargin - (defaultBoxHeight - wrappedMinHeight);
         int textHeight = wrappedMinHeight;
 
