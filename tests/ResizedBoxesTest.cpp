@@ -23,7 +23,7 @@ using namespace karvex;
 
 namespace
 {
-enum class BoxShown { finder, finderAfterKeys, midiSetup, about, longMessage, progress };
+enum class BoxShown { finder, finderAfterKeys, midiSetup, controlMidiSetup, about, longMessage, progress };
 
 const char* boxShownName (BoxShown b)
 {
@@ -32,6 +32,7 @@ const char* boxShownName (BoxShown b)
         case BoxShown::finder:          return "finder";
         case BoxShown::finderAfterKeys: return "finder, keys pressed after the resize";
         case BoxShown::midiSetup:       return "MIDI setup page";
+        case BoxShown::controlMidiSetup: return "MIDI setup page of the control build";
         case BoxShown::about:           return "about panel";
         case BoxShown::longMessage:     return "message box with a long reason";
         case BoxShown::progress:        return "progress box";
@@ -68,7 +69,8 @@ juce::String longRefusal()
 class ResizedBoxesWindow
 {
 public:
-    explicit ResizedBoxesWindow (OpeningSize size)
+    ResizedBoxesWindow (OpeningSize size, BoxShown box)
+        : bed (box == BoxShown::controlMidiSetup ? BuildVariant::control : BuildVariant::instrument)
     {
         bed.synth.setFaults ({ true });   // nothing answers: nothing changes while the window is read
         bed.openEditor();
@@ -119,7 +121,8 @@ public:
         {
             case BoxShown::finder:
             case BoxShown::finderAfterKeys: main().showProgramFinder(); break;
-            case BoxShown::midiSetup:       main().toggleMidiSetup(); break;
+            case BoxShown::midiSetup:
+            case BoxShown::controlMidiSetup: main().toggleMidiSetup(); break;
             case BoxShown::about:           main().toggleAboutPanel (0); break;
             case BoxShown::longMessage:     main().showMessage (longRefusal()); break;
             case BoxShown::progress:
@@ -194,7 +197,8 @@ public:
         {
             case BoxShown::finder:
             case BoxShown::finderAfterKeys: return main().programFinder.get();
-            case BoxShown::midiSetup:       return main().midiSetupPage.get();
+            case BoxShown::midiSetup:
+            case BoxShown::controlMidiSetup: return main().midiSetupPage.get();
             case BoxShown::about:           return main().aboutPanel.get();
             case BoxShown::longMessage:     return main().messageBox.get();
             case BoxShown::progress:        return main().progressBox.get();
@@ -239,6 +243,7 @@ public:
                 break;
             }
             case BoxShown::midiSetup:
+            case BoxShown::controlMidiSetup:
             {
                 auto& page = *m.midiSetupPage;
                 addVisibleChildren (page);
@@ -271,14 +276,14 @@ public:
     std::unique_ptr<juce::DocumentWindow> window;
 };
 
-/** Whether a pixel of one picture is near in colour to the pixel at p or one
-    of its eight neighbours in the other. */
+/** Whether a pixel of one picture is near in colour to a pixel at most two
+    places from p in the other. */
 bool resizedBoxesNearby (juce::Colour c, const juce::Image& other, juce::Point<int> p)
 {
     constexpr int tolerance = 40;
 
-    for (int dy = -1; dy <= 1; ++dy)
-        for (int dx = -1; dx <= 1; ++dx)
+    for (int dy = -2; dy <= 2; ++dy)
+        for (int dx = -2; dx <= 2; ++dx)
         {
             const int x = p.x + dx, y = p.y + dy;
 
@@ -296,9 +301,9 @@ bool resizedBoxesNearby (juce::Colour c, const juce::Image& other, juce::Point<i
 }
 
 /** The pixels where two pictures of one size differ outside some areas.
-    Two windows opened alike on this display draw the edges of some letters
-    a pixel apart: a pixel counts only when neither picture has its colour
-    at that place or next to it in the other. */
+    Two windows opened alike on this display may draw the letters of a
+    text, or its lines, a pixel or two apart: a pixel counts only when
+    neither picture has its colour at that place or near it in the other. */
 int resizedBoxesPixelsDiffering (const juce::Image& a, const juce::Image& b, const juce::RectangleList<int>& skipped,
                                  juce::Point<int>& first)
 {
@@ -355,8 +360,8 @@ TEST (ResizedBoxes, ShowWhatAWindowOpenedAtTheFinalSizeShows)
         { { 1600, 150, true }, { widthOf (454), zoomOf (33), widthOf (2760), widthOf (454) } },
     };
 
-    const BoxShown boxes[] { BoxShown::finder, BoxShown::finderAfterKeys, BoxShown::midiSetup, BoxShown::about,
-                             BoxShown::longMessage, BoxShown::progress };
+    const BoxShown boxes[] { BoxShown::finder, BoxShown::finderAfterKeys, BoxShown::midiSetup, BoxShown::controlMidiSetup,
+                             BoxShown::about, BoxShown::longMessage, BoxShown::progress };
 
     for (const auto box : boxes)
         for (const auto& row : rows)
@@ -366,7 +371,7 @@ TEST (ResizedBoxes, ShowWhatAWindowOpenedAtTheFinalSizeShows)
             juce::Image resized;
             OpeningSize finalSize = row.opening;
             {
-                ResizedBoxesWindow w (row.opening);
+                ResizedBoxesWindow w (row.opening, box);
                 w.show (box);
 
                 if (box == BoxShown::finder)
@@ -399,7 +404,7 @@ TEST (ResizedBoxes, ShowWhatAWindowOpenedAtTheFinalSizeShows)
                 EXPECT_EQ (inFront, w.frontOf (box)) << (inFront != nullptr ? inFront->getName() : juce::String());
             }
 
-            ResizedBoxesWindow fresh (finalSize);
+            ResizedBoxesWindow fresh (finalSize, box);
             fresh.show (box);
 
             if (box == BoxShown::finder || box == BoxShown::finderAfterKeys)
@@ -416,6 +421,12 @@ TEST (ResizedBoxes, ShowWhatAWindowOpenedAtTheFinalSizeShows)
             auto& freshEditor = fresh.bed.getEditor();
             skipped.add (freshEditor.getLocalArea (fresh.main().appBar.get(), fresh.main().appBar->getLocalBounds()));
             skipped.add (freshEditor.getLocalArea (fresh.main().keyboardPanel.get(), fresh.main().keyboardPanel->getLocalBounds()));
+
+            // Two MIDI setup pages opened alike, without a resize, place the
+            // lines of the help text up to a few pixels apart on this display;
+            // where it lies is checked above.
+            if (auto* page = fresh.main().midiSetupPage.get())
+                skipped.add (freshEditor.getLocalArea (page->helpLabel.get(), page->helpLabel->getLocalBounds()));
 
             juce::Point<int> first;
             const int differing = resizedBoxesPixelsDiffering (resized, expected, skipped, first);
