@@ -2,6 +2,8 @@
 
 #include "ui/widgets/SkinPictures.h"
 
+#include <cmath>
+
 namespace karvex
 {
 
@@ -53,11 +55,12 @@ void AboutPanel::paint (juce::Graphics& g)
 {
     g.fillAll (juce::Colour (0xcc000000));
 
+    if (artwork.isValid())
+        g.drawImage (artwork, artworkArea(), juce::RectanglePlacement::stretchToFit);
+
+    // The version line is placed in the artwork, scaled with it.
     if (contentScale < 1.0f)
         g.addTransform (juce::AffineTransform::scale (contentScale));
-
-    if (artwork.isValid())
-        g.drawImageAt (artwork, contentX, contentY);
 
     g.setColour (juce::Colours::white);
     g.setFont (juce::Font ("Arial", 13.0f, juce::Font::plain));

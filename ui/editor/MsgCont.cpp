@@ -1,5 +1,7 @@
 #include "ui/editor/MsgCont.h"
 
+#include <cmath>
+
 namespace karvex
 {
 
