@@ -8,15 +8,28 @@ using namespace karvex::windowdriving;
 
 TEST (AboutPanel, FitsTheContentIntoTheWindow)
 {
-    struct Case { int w, h, x, y; };
-    for (auto c : { Case { 1000, 750, 200, 96 }, Case { 500, 400, -50, 0 }, Case { 600, 460, 0, 0 } })
+    // Placed as designed where the artwork fits, moved in where it would
+    // reach past the right edge, scaled down (places then in the scaled
+    // drawing) in a window narrower or lower than the 733 x 363 artwork.
+    struct Case { int w, h, x, y; bool scaled; };
+    for (auto c : { Case { 1000, 750, 200, 96, false }, Case { 866, 460, 133, 0, false },
+                    Case { 800, 750, 67, 96, false }, Case { 600, 460, 0, 33, true },
+                    Case { 500, 400, 0, 42, true }, Case { 454, 330, 0, 24, true }, Case { 2760, 330, 1218, 0, true } })
     {
         AboutPanel panel ("1.0.0", 0);
         panel.fitToParent (c.w, c.h);
         EXPECT_EQ (panel.contentX, c.x) << c.w << " x " << c.h;
         EXPECT_EQ (panel.contentY, c.y) << c.w << " x " << c.h;
+        EXPECT_EQ (panel.contentScale < 1.0f, c.scaled) << c.w << " x " << c.h;
         EXPECT_EQ (panel.getBounds(), juce::Rectangle<int> (0, 0, c.w, c.h));
         EXPECT_TRUE (panel.isAlwaysOnTop());
+
+        // The artwork, and the version line inside it, show whole.
+        const auto art = panel.artworkArea();
+        EXPECT_GE (art.getX(), 0.0f) << c.w << " x " << c.h;
+        EXPECT_GE (art.getY(), 0.0f) << c.w << " x " << c.h;
+        EXPECT_LE (art.getRight(), (float) c.w + 0.01f) << c.w << " x " << c.h;
+        EXPECT_LE (art.getBottom(), (float) c.h + 0.01f) << c.w << " x " << c.h;
     }
 
     AboutPanel panel ("1.0.0", 0);

@@ -175,8 +175,9 @@ protected:
                 continue;
             }
 
-            EXPECT_TRUE (window.contains (child->getBounds()))
-                << child->getName() << " at " << child->getBounds().toString() << " in " << window.toString();
+            // Where it shows: a page scaled to fit the window is larger inside.
+            EXPECT_TRUE (window.contains (child->getBoundsInParent()))
+                << child->getName() << " at " << child->getBoundsInParent().toString() << " in " << window.toString();
         }
 
         auto* front = frontOf (s);

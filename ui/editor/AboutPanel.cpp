@@ -2,6 +2,8 @@
 
 #include "ui/widgets/SkinPictures.h"
 
+#include <cmath>
+
 namespace karvex
 {
 
@@ -24,8 +26,15 @@ AboutPanel::~AboutPanel()
 
 void AboutPanel::fitToParent (int width, int height)
 {
-    contentX = (width - contentWidth) / 2;
-    contentY = juce::jmax (0, (height - contentHeight) / 3);
+    // The artwork is wider than the content area it is placed by: in a
+    // narrower window it would be cut at the right, and in one narrower or
+    // lower than itself on both sides or at the foot.
+    contentScale = juce::jmin (1.0f, (float) width / (float) artworkWidth, (float) height / (float) artworkHeight);
+    const int room = (int) std::floor ((float) width / contentScale);
+    const int roomHeight = (int) std::floor ((float) height / contentScale);
+
+    contentX = juce::jlimit (0, juce::jmax (0, room - artworkWidth), (room - contentWidth) / 2);
+    contentY = juce::jmin (juce::jmax (0, (roomHeight - contentHeight) / 3), juce::jmax (0, roomHeight - artworkHeight));
     setBounds (0, 0, width, height);
     setAlwaysOnTop (false);
     setAlwaysOnTop (true);
@@ -36,12 +45,22 @@ juce::String AboutPanel::getVersionLine() const
     return "Version " + version + " " + " - March 25, 2025" + " *";
 }
 
+juce::Rectangle<float> AboutPanel::artworkArea() const
+{
+    return juce::Rectangle<int> (contentX, contentY, artworkWidth, artworkHeight).toFloat()
+               .transformedBy (juce::AffineTransform::scale (contentScale));
+}
+
 void AboutPanel::paint (juce::Graphics& g)
 {
     g.fillAll (juce::Colour (0xcc000000));
 
     if (artwork.isValid())
-        g.drawImageAt (artwork, contentX, contentY);
+        g.drawImage (artwork, artworkArea(), juce::RectanglePlacement::stretchToFit);
+
+    // The version line is placed in the artwork, scaled with it.
+    if (contentScale < 1.0f)
+        g.addTransform (juce::AffineTransform::scale (contentScale));
 
     g.setColour (juce::Colours::white);
     g.setFont (juce::Font ("Arial", 13.0f, juce::Font::plain));

@@ -19,9 +19,14 @@ public:
     ~AboutPanel() override;
 
     /** Covers a window of that size: the 600 x 460 content centred across,
-        a third of the spare height down (never above the top). Brought to
-        the front again. */
+        a third of the spare height down (never above the top), moved in
+        where the artwork would reach past the window's edge; a window
+        smaller than the artwork shows it, with the version line, scaled
+        down to fit. Brought to the front again. */
     void fitToParent (int width, int height);
+
+    /** Where the artwork shows, in the panel's coordinates. */
+    juce::Rectangle<float> artworkArea() const;
 
     /** The line under the artwork: "Version 1.0.0  - March 25, 2025 *". */
     juce::String getVersionLine() const;
@@ -33,12 +38,17 @@ public:
     void timerCallback() override;
 
     static constexpr int contentWidthDefault = 600, contentHeightDefault = 460;
+    static constexpr int artworkWidth = 733, artworkHeight = 363;
 
     bool closeTimerRunning = false;
     int contentX = 0;
     int contentHeight = contentHeightDefault;
     int contentY = 0;
     int contentWidth = contentWidthDefault;
+
+    // The artwork and the version line are drawn at this scale; contentX and
+    // contentY are places in the scaled drawing.
+    float contentScale = 1.0f;
     juce::String version;
     const int timeoutMs;
     juce::Image artwork;

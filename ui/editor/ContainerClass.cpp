@@ -1,6 +1,7 @@
 #include "ui/editor/ContainerClass.h"
 
 #include "plugin/KarvexAudioProcessor.h"
+#include "ui/editor/OverWindowFit.h"
 #include "ui/keyboard/ComputerKeys.h"
 
 namespace karvex
@@ -189,7 +190,9 @@ bool ContainerClass::selectNumberedProgram()
 
 void ContainerClass::repaintList()
 {
-    repaint (numberField.getX() - 5, 0, nameField.getWidth() + 400, getHeight());
+    // The bank labels and the prompt stand left of the number field, the
+    // categories far right of the names: all of them change with the list.
+    repaint();
 }
 
 //==============================================================================
@@ -304,6 +307,11 @@ bool ContainerClass::keyStateChanged (bool isKeyDown)
 }
 
 //==============================================================================
+void ContainerClass::fitToWindow (int width, int height)
+{
+    fitOverWindow (*this, width, height, contentWidth, contentHeight);
+}
+
 void ContainerClass::resized()
 {
     const int cx = (getWidth() - 320) / 2;

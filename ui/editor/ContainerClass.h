@@ -50,6 +50,10 @@ public:
     /** The bank label of a program index: "FACTORY 001-100: 5" and so on. */
     static juce::String bankLabel (int index);
 
+    /** Covers a window of that size; in a window too narrow for the prompt,
+        the bank labels and the category column it shows them scaled down. */
+    void fitToWindow (int width, int height);
+
     bool keyPressed (const juce::KeyPress& key) override;
     bool keyStateChanged (bool isKeyDown) override;
     void paint (juce::Graphics& g) override;
@@ -66,6 +70,9 @@ public:
     std::function<bool (bool isKeyDown)> releaseKeys;
 
     static constexpr int lastProgram = 299;
+
+    // The prompt, the bank labels, the names and the categories, centred.
+    static constexpr int contentWidth = 1000, contentHeight = 240;
     static constexpr juce::uint32 defaultBackground = 0xcc000000;
 
     KarvexAudioProcessor* processor;

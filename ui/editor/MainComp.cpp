@@ -243,8 +243,15 @@ void MainComp::layoutChildren()
 
     if (midiSetupOpen && midiSetupPage != nullptr)
     {
-        midiSetupPage->setBounds (0, 0, w, h);
+        midiSetupPage->fitToWindow (w, h);
         bringToFrontOfWindow (*midiSetupPage);
+    }
+
+    // In front of the keyboard panel, which placing it just brought forward.
+    if (programFinder != nullptr)
+    {
+        programFinder->fitToWindow (w, h);
+        bringToFrontOfWindow (*programFinder);
     }
 
     // The boxes cover the whole window, in front of the panels just brought

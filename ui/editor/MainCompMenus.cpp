@@ -361,7 +361,7 @@ void MainComp::showProgramFinder()
 
     programFinder = std::make_unique<ContainerClass> (processor, true);
     addChildComponent (*programFinder);
-    programFinder->setBounds (0, 0, getWidth(), getHeight());
+    programFinder->fitToWindow (getWidth(), getHeight());
     programFinder->setAlwaysOnTop (true);
     programFinder->setVisible (true);
     programFinder->addChangeListener (this);

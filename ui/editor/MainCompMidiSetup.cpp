@@ -78,7 +78,7 @@ void MainComp::openMidiSetupPage()
     addChildComponent (*midiSetupPage);
     midiSetupPage->setAlwaysOnTop (false);
     midiSetupPage->setAlwaysOnTop (true);
-    midiSetupPage->setBounds (getLocalBounds());
+    midiSetupPage->fitToWindow (getWidth(), getHeight());
     midiSetupPage->setVisible (true);
     midiSetupPage->toFront (false);
 

@@ -3,6 +3,7 @@
 #include "model/MidiCntrState.h"
 #include "ui/editor/MenuRunner.h"
 #include "ui/editor/MidiSyncPanel.h"
+#include "ui/editor/OverWindowFit.h"
 
 namespace karvex
 {
@@ -119,6 +120,11 @@ void MIDI_Setup::layoutControls()
         addAndMakeVisible (*midiSync);
         clockToggle->setBounds (x + 20, y + 190, 300, 18);
     }
+}
+
+void MIDI_Setup::fitToWindow (int width, int height)
+{
+    fitOverWindow (*this, width, height, contentWidth, contentHeight);
 }
 
 void MIDI_Setup::resized()

@@ -81,6 +81,11 @@ public:
     static bool isInInputBox (int x, int y) noexcept;
     static bool isInOutputBox (int x, int y) noexcept;
 
+    /** Covers a window of that size; a window too small for the page's
+        content (frame, help text and key picture) shows it scaled down,
+        whole. */
+    void fitToWindow (int width, int height);
+
     void paint (juce::Graphics& g) override;
     void mouseDown (const juce::MouseEvent& e) override;
     /** OK and GLOBALS stay on a page narrower than the frame. */
@@ -96,6 +101,10 @@ public:
     static constexpr int ledX = 310, ledInputY = 78, ledOutputY = 128, ledWidth = 10, ledHeight = 8;
     static constexpr int keyPictureX = 420, keyPictureY = 290;
     static constexpr int globalsPageHeight = 400;
+
+    // What the page shows, from the window's corner: the key picture ends at
+    // 795 across and the help text at 430 down.
+    static constexpr int contentWidth = 800, contentHeight = 440;
     static constexpr int globalsCloseDelayMs = 100;
     static constexpr int okButtonId = 1111, globalsButtonId = 999;
 

@@ -1,43 +1,85 @@
 #include "ui/editor/MsgCont.h"
 
+#include <cmath>
+
 namespace karvex
 {
 
+namespace
+{
+/** A label that wraps a text too long for one line, breaking a word longer
+    than the line (a file's name) where the line ends instead of shortening
+    it with an ellipsis. */
+class WrappingMessageLabel : public juce::Label
+{
+public:
+    using juce::Label::Label;
+
+    /** Whether the text needs more than one line of this width. */
+    bool isWrapped = false;
+
+    /** The lines the text takes in that width with that font. */
+    static juce::GlyphArrangement arrange (const juce::Font& font, const juce::String& text, float width)
+    {
+        juce::GlyphArrangement glyphs;
+        glyphs.addJustifiedText (font, text, 0.0f, font.getAscent(), width, juce::Justification::horizontallyCentred);
+        return glyphs;
+    }
+
+    static int linesOf (juce::GlyphArrangement glyphs)
+    {
+        juce::Array<float> baselines;
+
+        for (int i = 0; i < glyphs.getNumGlyphs(); ++i)
+            baselines.addIfNotAlreadyThere (glyphs.getGlyph (i).getBaselineY());
+
+        return juce::jmax (1, baselines.size());
+    }
+
+    void paint (juce::Graphics& g) override
+    {
+        if (! isWrapped)
+        {
+            juce::Label::paint (g);
+            return;
+        }
+
+        const auto labelFont = getFont();
+        auto glyphs = arrange (labelFont, getText(), (float) getWidth());
+        const float textHeight = (float) linesOf (glyphs) * labelFont.getHeight();
+        glyphs.moveRangeOfGlyphs (0, -1, 0.0f, juce::jmax (0.0f, ((float) getHeight() - textHeight) / 2.0f));
+
+        g.setColour (findColour (juce::Label::textColourId));
+        glyphs.draw (g);
+    }
+};
+
+constexpr int labelInset = 10, buttonRowFromFoot = 36, okFromRight = 92, cancelFromRight = 180;
+constexpr int wrappedTop = 6, wrappedMinHeight = 52;
+} // namespace
+
 MsgCont::MsgCont (const juce::String& text, int width, int height)
 {
-    boxX = (width - boxWidth) / 2;
-    boxY = (height - boxHeight) / 2;
-
-    messageLabel = new juce::Label ({}, text);
+    auto* label = new WrappingMessageLabel ({}, text);
+    messageLabel = label;
     messageLabel->setFont (juce::Font ("Arial", 18.0f, juce::Font::plain));
     messageLabel->setJustificationType (juce::Justification::centred);
     messageLabel->setEditable (false, false, false);
     messageLabel->setColour (juce::Label::textColourId, juce::Colour (0xfffcf5f5));
     addAndMakeVisible (messageLabel);
-    messageLabel->setBounds (boxX, boxY + 10, boxWidth, 24);
-
-    // A text too long for one line (a file's name and why it was refused)
-    // takes two rather than being cut short.
-    if (messageLabel->getFont().getStringWidthFloat (text) > (float) (boxWidth - 20))
-    {
-        messageLabel->setFont (juce::Font ("Arial", 16.0f, juce::Font::plain));
-        messageLabel->setMinimumHorizontalScale (1.0f);
-        messageLabel->setBounds (boxX + 10, boxY + 6, boxWidth - 20, 52);
-    }
 
     okButton = new ZyBut ("OK", okButtonId);
     addAndMakeVisible (okButton);
-    okButton->setButtonBounds (boxX + 368, boxY + 64, 60, 24);
     okButton->addListener (this);
-
-    setBounds (0, 0, width, height);
 
     // There is no way to cancel a message: the button exists, never shown.
     cancelButton = new ZyBut ("CANCEL", cancelButtonId);
     addChildComponent (cancelButton);
-    cancelButton->setButtonBounds (boxX + 280, boxY + 64, 60, 24);
     cancelButton->setVisible (false);
     cancelButton->addListener (this);
+
+    layOutBox (width, height);
+    setBounds (0, 0, width, height);
 
     setAlwaysOnTop (true);
 
@@ -69,20 +111,84 @@ void MsgCont::zyButChanged (int code, int buttonId)
     listeners.callLastFirst ([kind, buttonId] (msgListener& l) { l.msgButtonClicked (kind, buttonId); });
 }
 
+void MsgCont::layOutBox (int width, int height)
+{
+    auto* label = static_cast<WrappingMessageLabel*> (messageLabel);
+    const auto text = label->getText();
+
+    boxWidth = juce::jmin (defaultBoxWidth, width - 2 * windowMargin);
+    boxHeight = defaultBoxHeight;
+
+    const int lineWidth = boxWidth - 2 * labelInset;
+    const auto oneLine = juce::Font ("Arial", 18.0f, juce::Font::plain);
+    const auto twoLines = juce::Font ("Arial", 16.0f, juce::Font::plain);
+
+    // Two lines, split where they balance, as the label itself splits them,
+    // while that shows every word whole; a longer text, or a word longer
+    // than a line (a file's name), is wrapped line by line.
+    juce::StringArray words;
+    words.addTokens (text, " ", {});
+    float longestWord = 0.0f;
+
+    for (const auto& word : words)
+        longestWord = juce::jmax (longestWord, twoLines.getStringWidthFloat (word));
+
+    const bool fitsOneLine = oneLine.getStringWidthFloat (text) <= (float) lineWidth;
+    label->isWrapped = ! fitsOneLine
+                       && (longestWord > (float) lineWidth
+                           || WrappingMessageLabel::linesOf (WrappingMessageLabel::arrange (twoLines, text, (float) lineWidth)) > 2);
+
+    juce::Rectangle<int> labelArea;
+
+    if (fitsOneLine)
+    {
+        label->setFont (oneLine);
+        labelArea = { 0, labelInset, boxWidth, 24 };
+    }
+    else if (! label->isWrapped)
+    {
+        label->setFont (twoLines);
+        label->setMinimumHorizontalScale (1.0f);
+        labelArea = { labelInset, wrappedTop, lineWidth, wrappedMinHeight };
+    }
+    else
+    {
+        // The box grows down as far as the window lets it; a text that
+        // still does not fit takes a smaller font.
+        const int roomForText = height - 2 * windowMargin - (defaultBoxHeight - wrappedMinHeight);
+        int textHeight = wrappedMinHeight;
+
+        for (float size : { 16.0f, 14.0f, 12.0f, 10.0f })
+        {
+            const auto font = juce::Font ("Arial", size, juce::Font::plain);
+            label->setFont (font);
+            const int lines = WrappingMessageLabel::linesOf (WrappingMessageLabel::arrange (font, text, (float) lineWidth));
+            textHeight = juce::jmax (wrappedMinHeight, (int) std::ceil ((float) lines * font.getHeight()));
+
+            if (textHeight <= roomForText)
+                break;
+        }
+
+        labelArea = { labelInset, wrappedTop, lineWidth, textHeight };
+        boxHeight = defaultBoxHeight + textHeight - wrappedMinHeight;
+    }
+
+    boxX = (width - boxWidth) / 2;
+    boxY = (height - boxHeight) / 2;
+
+    label->setBounds (labelArea.translated (boxX, boxY));
+    okButton->setButtonBounds (boxX + boxWidth - okFromRight, boxY + boxHeight - buttonRowFromFoot, 60, 24);
+    cancelButton->setButtonBounds (boxX + boxWidth - cancelFromRight, boxY + boxHeight - buttonRowFromFoot, 60, 24);
+    repaint();
+}
+
 void MsgCont::resized()
 {
-    const int x = (getWidth() - boxWidth) / 2, y = (getHeight() - boxHeight) / 2;
-
     // Still being built: the constructor places the children itself.
-    if ((x == boxX && y == boxY) || okButton == nullptr || cancelButton == nullptr)
+    if (okButton == nullptr || cancelButton == nullptr || messageLabel == nullptr)
         return;
 
-    const int dx = x - boxX, dy = y - boxY;
-    boxX = x;
-    boxY = y;
-    messageLabel->setTopLeftPosition (messageLabel->getPosition().translated (dx, dy));
-    okButton->setButtonBounds (boxX + 368, boxY + 64, 60, 24);
-    cancelButton->setButtonBounds (boxX + 280, boxY + 64, 60, 24);
+    layOutBox (getWidth(), getHeight());
 }
 
 void MsgCont::paint (juce::Graphics& g)

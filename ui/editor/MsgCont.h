@@ -21,7 +21,9 @@ public:
 
 /** The message box: one line of text and OK in a 460 x 100 box centred over
     the whole window (the owner keeps it the window's size), modal while
-    shown. It never closes itself: its listener deletes it. */
+    shown. A longer text is wrapped and the box grows down to show it whole;
+    in a window narrower than the box the box is as wide as there is room.
+    It never closes itself: its listener deletes it. */
 class MsgCont : public juce::Component,
                 public ZyButListener
 {
@@ -41,6 +43,10 @@ public:
     void resized() override;
 
     static constexpr int okButtonId = 1201, cancelButtonId = 1202;
+    static constexpr int defaultBoxWidth = 460, defaultBoxHeight = 100;
+
+    // The least room left between the box and the window's sides.
+    static constexpr int windowMargin = 6;
 
     WidgetListenerList<msgListener> listeners;
     bool isModal = true;
@@ -51,6 +57,10 @@ public:
     ZyBut* okButton = nullptr;
 
 private:
+    /** Sizes and centres the box for the text in a window of that size and
+        places the label and the buttons in it. */
+    void layOutBox (int width, int height);
+
     JUCE_DECLARE_NON_COPYABLE (MsgCont)
 };
 
