@@ -414,13 +414,8 @@ TEST (ResizedBoxes, ShowWhatAWindowOpenedAtTheFinalSizeShows)
             ASSERT_TRUE (expected.isValid());
             ASSERT_EQ (resized.getBounds(), expected.getBounds());
 
-            // The application bar's and the keyboard panel's own pictures
-            // after a resize are the main window's table's: only what the
-            // boxes and pages show over them is compared here.
             juce::RectangleList<int> skipped;
             auto& freshEditor = fresh.bed.getEditor();
-            skipped.add (freshEditor.getLocalArea (fresh.main().appBar.get(), fresh.main().appBar->getLocalBounds()));
-            skipped.add (freshEditor.getLocalArea (fresh.main().keyboardPanel.get(), fresh.main().keyboardPanel->getLocalBounds()));
 
             // Two MIDI setup pages opened alike, without a resize, place the
             // lines of the help text up to a few pixels apart on this display;
