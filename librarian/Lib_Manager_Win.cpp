@@ -301,10 +301,81 @@ Lib_Manager_Win::~Lib_Manager_Win()
 
 void Lib_Manager_Win::centreOnDisplay (int width, int height)
 {
-    if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() != nullptr)
-        centreWithSize (width, height);
-    else
+    if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
+    {
         setSize (width, height);
+        return;
+    }
+
+    {
+        const juce::ScopedValueSetter<bool> ours (asking, true);
+        centreWithSize (width, height);
+    }
+
+    placeAsked = getPosition();
+    awaitingPlacement = true;
+}
+
+void Lib_Manager_Win::askForPlace (juce::Point<int> place)
+{
+    placeAsked = place;
+    awaitingPlacement = true;
+
+    const juce::ScopedValueSetter<bool> ours (asking, true);
+    setBounds (getBounds().withPosition (place));
+}
+
+juce::Rectangle<int> Lib_Manager_Win::getWindowBounds() const
+{
+    return placeAsked.has_value() ? getBounds().withPosition (*placeAsked) : getBounds();
+}
+
+void Lib_Manager_Win::setWindowBounds (juce::Rectangle<int> b)
+{
+    setSize (b.getWidth(), b.getHeight());
+    askForPlace (b.getPosition());
+}
+
+void Lib_Manager_Win::moved()
+{
+    juce::DocumentWindow::moved();
+
+    // While hidden the window manager has let the window go, and what it
+    // does with it then says nothing of where it shows it.
+    if (asking || ! placeAsked.has_value() || ! isShowing())
+        return;
+
+   #if ! JUCE_LINUX
+    // Read back where it was put: the place to ask for.
+    placeAsked = getPosition();
+   #else
+    if (awaitingPlacement)
+    {
+        // The window system's answer to the last request: how far from the
+        // place asked it shows the window. The window may be reported where
+        // it was asked to be before a window manager framed it: the answer
+        // that counts is the first one elsewhere (where nothing frames the
+        // window the offset stays none).
+        frameOffset = getPosition() - *placeAsked;
+        awaitingPlacement = frameOffset.isOrigin();
+    }
+    else
+    {
+        // Moved by the window manager: to stay here, ask for this.
+        placeAsked = getPosition() - frameOffset;
+    }
+   #endif
+}
+
+void Lib_Manager_Win::returnToPlaceLeft()
+{
+    if (! placeAsked.has_value() || isVisible())
+        return;
+
+    if (getPosition() != *placeAsked + frameOffset)
+        askForPlace (*placeAsked);
+    else
+        awaitingPlacement = true;
 }
 
 void Lib_Manager_Win::showSetCurrentBox()

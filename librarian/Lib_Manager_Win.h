@@ -6,6 +6,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <optional>
+
 namespace karvex
 {
 
@@ -126,14 +128,27 @@ public:
         one the window keeps its place. */
     void centreOnDisplay (int width, int height);
 
+    /** Before the window shows again: asks the window system for the place
+        where the window was left, unless the window knows itself there. */
+    void returnToPlaceLeft();
+
     void paint (juce::Graphics&) override {}
     void resized() override {}
 
     /** No frame: the content fills the window, which takes the content's size. */
     juce::BorderSize<int> getBorderThickness() override    { return {}; }
 
-    juce::Rectangle<int> getWindowBounds() const override      { return getBounds(); }
-    void setWindowBounds (juce::Rectangle<int> b) override     { setBounds (b); }
+    /** The place to ask for to leave the window where it is. Under a window
+        manager that puts the window in a frame with a title bar of its own
+        (twm), a place asked for is the frame's while the place read back is
+        the window's inside it, lower by the title bar: asking for what was
+        read back would move the window down by that much each time. */
+    juce::Rectangle<int> getWindowBounds() const override;
+    void setWindowBounds (juce::Rectangle<int> b) override;
+
+    /** The window system moved the window: its window manager placed it, or
+        the user moved it by the title bar the window manager put on it. */
+    void moved() override;
 
     //==============================================================================
     // What the main window's model events ask of the preset-bank page.
@@ -158,6 +173,14 @@ public:
 
 private:
     Lib_Manager_Comp* manager = nullptr;   // owned as the window's content
+
+    // Where the window was last asked to be, and how far from that place the
+    // window system showed it when it last answered such a request.
+    std::optional<juce::Point<int>> placeAsked;
+    juce::Point<int> frameOffset;
+    bool awaitingPlacement = false, asking = false;
+
+    void askForPlace (juce::Point<int> place);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Lib_Manager_Win)
 };

@@ -55,6 +55,7 @@ void MainComp::openManagerWindow()
     }
 
     auto& manager = managerWindow->getManager();
+    managerWindow->returnToPlaceLeft();
     managerWindow->setVisible (true);
     managerWindow->toFront (true);
 

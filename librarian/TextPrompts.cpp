@@ -1,5 +1,6 @@
 #include "librarian/TextPrompts.h"
 
+#include "model/Bank_Program.h"
 #include "plugin/KarvexAudioProcessor.h"
 #include "ui/editor/MenuRunner.h"
 
@@ -16,6 +17,9 @@ std::unique_ptr<juce::TextEditor> makePromptEditor()
     editor->setCaretVisible (true);
     editor->setPopupMenuEnabled (true);
     editor->setFont (juce::Font (16.0f, juce::Font::plain));
+
+    // Every prompt that takes text takes a program's name.
+    editor->setInputRestrictions (Bank_Program::nameLength, Bank_Program::nameCharacters());
     return editor;
 }
 

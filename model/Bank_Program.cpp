@@ -10,6 +10,9 @@ namespace
 {
     constexpr int nameLength = Bank_Program::nameLength;
     constexpr int firstStoredCharacter = 20, lastStoredCharacter = 159;
+    // Of those, the ones every list shows as themselves (a library list shows
+    // other bytes as "A").
+    constexpr int firstShownCharacter = ' ', lastShownCharacter = '~';
     constexpr juce::uint8 space = 32;
 
     static_assert (Bank_Program::programSize == kProgramRecordSize, "one record size");
@@ -107,6 +110,21 @@ void Bank_Program::renameProgram (int index, const juce::String& text)
 juce::uint8 Bank_Program::nameByteFor (juce::juce_wchar c) noexcept
 {
     return c >= firstStoredCharacter && c <= lastStoredCharacter ? (juce::uint8) c : space;
+}
+
+bool Bank_Program::isNameCharacter (juce::juce_wchar c) noexcept
+{
+    return c >= firstShownCharacter && c <= lastShownCharacter;
+}
+
+juce::String Bank_Program::nameCharacters()
+{
+    juce::String characters;
+
+    for (auto c = (juce::juce_wchar) firstShownCharacter; c <= (juce::juce_wchar) lastShownCharacter; ++c)
+        characters += juce::String::charToString (c);
+
+    return characters;
 }
 
 void Bank_Program::importBankData (juce::MemoryBlock& block)

@@ -4,6 +4,7 @@
 // pending import list, the edit buffer, the files on disk and the prompt.
 #include "LibraryTestSupport.h"
 #include "support/EditorTestBed.h"
+#include "support/HostWindow.h"
 #include "support/MessageLoop.h"
 #include "support/ScriptedFileDialogs.h"
 #include "support/TempFolderTest.h"
@@ -77,14 +78,7 @@ protected:
         // mapped yet cannot take them).
         juce::Desktop::setMousePosition (window().getScreenBounds().getCentre());
 
-        ASSERT_TRUE (runMessageLoopUntil ([this]
-        {
-            if (peer().isFocused())
-                return true;
-
-            peer().grabFocus();
-            return false;
-        })) << "the window never got the keys";
+        ASSERT_TRUE (waitUntilWindowHasKeys (peer())) << "the window never got the keys";
 
         // A focus the display announced late can still move the keys back to
         // where they were before the click: click until the field has them.
@@ -330,8 +324,18 @@ TEST_F (LibrarianWindowTables, LibraryPageNeverLosesOrSwapsAProgram)
           },
           "Kept", 0, "Kept", "foreign 900", "", 1 },
 
+        { "ADD CURRENT of another program, type Cafe uber with accents: those no name holds are not taken", [&]
+          {
+              table.decodeProgram (alpha);
+              pressButton (LibClass::addCurrentButton);
+              typeInto (*library().prompt->editor, juce::String (juce::CharPointer_UTF8 ("Caf\xc3\xa9 \xc3\xbc" "ber")));
+              EXPECT_EQ (library().prompt->editor->getText(), "Caf ber");
+              pressPrompt ('Y');
+          },
+          "Kept,Caf ber", 0, "Caf ber", "foreign 900", "", 2 },
+
         { "close: the damaged file is untouched, the library is beside it", [&] { bed.closeEditor(); },
-          nullptr, 0, "Kept", "foreign 900 | default_Lib kept.qzlib: Kept", "", 0 },
+          nullptr, 0, "Caf ber", "foreign 900 | default_Lib kept.qzlib: Kept,Caf ber", "", 0 },
     };
 
     for (const auto& row : rows)
@@ -473,6 +477,25 @@ TEST_F (LibrarianWindowTables, PresetBankPageSaysWhyItRefusesAndKeepsTheBank)
               click (*bank().prompt->okButton);
           },
           4, "Quatre", "Fourth", "third.fxp 344", "" },
+
+        { "RENAME entry 4, type Cafe uber with accents: those no name holds are not taken", [&]
+          {
+              click (*bank().getButton (Plugin_Bank::renameIndex));
+              typeInto (*bank().prompt->editor, juce::String (juce::CharPointer_UTF8 ("Caf\xc3\xa9 \xc3\xbc" "ber")));
+              EXPECT_EQ (bank().prompt->editor->getText(), "Caf ber");
+              click (*bank().prompt->okButton);
+          },
+          4, "Caf ber", "Fourth", "third.fxp 344", "" },
+
+        { "SET CURRENT on entry 3, type Arger with an umlaut: the same", [&]
+          {
+              clickEntry (3);
+              click (*bank().getButton (Plugin_Bank::setCurrentIndex));
+              typeInto (*bank().setCurrentBox->editor, juce::String (juce::CharPointer_UTF8 ("\xc3\x84rger")));
+              EXPECT_EQ (bank().setCurrentBox->editor->getText(), "rger");
+              click (*bank().setCurrentBox->okButton);
+          },
+          3, "rger", "rger", "third.fxp 344", "" },
     };
 
     for (const auto& row : rows)

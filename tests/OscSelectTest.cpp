@@ -2,6 +2,7 @@
 // jumps, a row that applies its type and keeps the dialog, and the three ways
 // it asks to close.
 #include "WindowDriving.h"
+#include "support/HostWindow.h"
 
 #include "ui/editor/OscSelect.h"
 
@@ -30,6 +31,57 @@ protected:
 
     int value (int id)   { return bed.model().parameterTable.value[(size_t) id].get(); }
 };
+
+/** The window on the display as a host shows it; the dialog's buttons and
+    rows are clicked through the window's peer. */
+class OscSelectThroughPeer : public OscSelectTest
+{
+protected:
+    void SetUp() override
+    {
+        OscSelectTest::SetUp();
+        hostWindow = showInHostWindow (bed.getEditor(), { 10, 10 }, false);
+        bed.drain();
+    }
+
+    void TearDown() override
+    {
+        hostWindow->clearContentComponent();
+        hostWindow.reset();
+    }
+
+    void clickThroughPeer (juce::Component& c, juce::Point<int> at)
+    {
+        auto* peer = hostWindow->getPeer();
+        ASSERT_NE (peer, nullptr);
+        ASSERT_TRUE (c.isShowing());
+        const auto p = peer->getComponent().getLocalPoint (&c, at).toFloat();
+        peerClickTime += 5000;   // never a double click with the one before
+
+        for (auto [mods, dt] : { std::pair { juce::ModifierKeys(), 0 },
+                                 std::pair { juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier), 10 },
+                                 std::pair { juce::ModifierKeys(), 20 } })
+            peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, p, mods,
+                                    juce::MouseInputSource::defaultPressure,
+                                    juce::MouseInputSource::defaultOrientation, peerClickTime + dt);
+
+        bed.drain();
+    }
+
+    void clickThroughPeer (juce::Component& c)    { clickThroughPeer (c, c.getLocalBounds().getCentre()); }
+
+    std::unique_ptr<juce::DocumentWindow> hostWindow;
+    juce::int64 peerClickTime = juce::Time::currentTimeMillis();
+};
+
+int typeNamed (const ParameterTable& table, int variant, const juce::String& name)
+{
+    for (int t = 0; t < 139; ++t)
+        if ((variant == 1 ? table.getOscTypeNameTalvi (t) : table.getOscTypeName (t)) == name)
+            return t;
+
+    return -1;
+}
 }
 
 TEST_F (OscSelectTest, CategoryJumpsFollowTheTablesModel)
@@ -119,6 +171,49 @@ TEST_F (OscSelectTest, OkOffAndTheBackgroundClose)
     bed.model().postEvent (EventCode::make (EventCode::OpenOscSelect, 28));
     bed.drain();
     EXPECT_FALSE (main().oscChooserOpen);
+}
+
+TEST_F (OscSelectThroughPeer, OkAppliesTheRowACategoryButtonLit)
+{
+    auto& table = bed.model().parameterTable;
+
+    struct Case { int variant; int category; const char* from; int lit; };
+    const Case cases[] = {
+        { 1, OscSelect::mic, "PCM Clav", 138 }, { 0, OscSelect::mic, "PCM Clav", 127 },
+        { 1, OscSelect::pcm, "Saw", 73 },       { 0, OscSelect::harmos, "PCM Clav", 33 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.variant) + " " + juce::String (c.category));
+        table.modelVariant = (juce::uint8) c.variant;
+        const int from = typeNamed (table, c.variant, c.from);
+        ASSERT_GE (from, 0);
+        static_cast<Cable_Listener*> (bed.processor.get())->parameterChanged (28, from);
+
+        auto& dialog = openFor (28);
+        clickThroughPeer (dialog.categoryButtons[(size_t) c.category]);
+        ASSERT_EQ (dialog.typeList.selectedRow, c.lit);
+        EXPECT_EQ (value (28), from) << "a jump alone applies nothing";
+
+        clickThroughPeer (dialog.okButton);
+        EXPECT_FALSE (main().oscChooserOpen);
+        EXPECT_EQ (value (28), c.lit) << "OK keeps what the list lit";
+    }
+
+    // A row clicked is applied at once and OK keeps it; OK with no row lit
+    // keeps the type.
+    auto& dialog = openFor (28);
+    const auto& list = dialog.typeList;
+    clickThroughPeer (dialog, { list.getX() + 100, list.getY() + (9 - list.firstVisibleRow) * 26 + 13 });
+    ASSERT_EQ (value (28), 9);
+    clickThroughPeer (dialog.okButton);
+    EXPECT_FALSE (main().oscChooserOpen);
+    EXPECT_EQ (value (28), 9);
+
+    clickThroughPeer (openFor (28).okButton);
+    EXPECT_FALSE (main().oscChooserOpen);
+    EXPECT_EQ (value (28), 9);
 }
 
 TEST (OscSelectTitles, EachOscillatorHasItsTitle)

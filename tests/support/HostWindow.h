@@ -3,6 +3,8 @@
 // A component on the display in a window of its own, as a host shows the
 // plug-in's editor: no title bar, the window sized to the component.
 
+#include "support/MessageLoop.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <memory>
@@ -23,6 +25,22 @@ inline std::unique_ptr<juce::DocumentWindow> showInHostWindow (juce::Component& 
     window->setVisible (true);
     window->toFront (takeFocus);
     return window;
+}
+
+/** Waits until the window system gave the peer's window the keys. It gives
+    them a little after the window asked, and a window not mapped yet cannot
+    take them: the window asks again while it waits. False when they never
+    came. Message thread. */
+inline bool waitUntilWindowHasKeys (juce::ComponentPeer& peer)
+{
+    return runMessageLoopUntil ([&peer]
+    {
+        if (peer.isFocused())
+            return true;
+
+        peer.grabFocus();
+        return false;
+    });
 }
 
 } // namespace karvex

@@ -100,4 +100,90 @@ juce::Image pixelsOnScreen (juce::Component& c, juce::Rectangle<int> area)
    #endif
 }
 
+#if JUCE_LINUX
+namespace
+{
+    /** A peer's window as Xlib names it. */
+    struct PeerXWindow
+    {
+        explicit PeerXWindow (juce::ComponentPeer& peer)
+            : window ((::Window) (juce::pointer_sized_uint) peer.getNativeHandle()) {}
+
+        ::Display* const display = juce::XWindowSystem::getInstance()->getDisplay();
+        juce::X11Symbols* const x11 = juce::X11Symbols::getInstance();
+        const ::Window window;
+    };
+}
+#endif
+
+juce::Point<int> windowOriginOnScreen (juce::ComponentPeer& peer)
+{
+   #if JUCE_LINUX
+    const PeerXWindow w (peer);
+    juce::XWindowSystemUtilities::ScopedXLock lock;
+    int x = 0, y = 0;
+    ::Window child = 0;
+
+    if (w.x11->xTranslateCoordinates (w.display, w.window, w.x11->xDefaultRootWindow (w.display), 0, 0, &x, &y, &child))
+        return { x, y };
+
+    return {};
+   #else
+    return peer.getBounds().getPosition();
+   #endif
+}
+
+bool isShownInWindowManagerFrame (juce::ComponentPeer& peer)
+{
+   #if JUCE_LINUX
+    const PeerXWindow w (peer);
+    juce::XWindowSystemUtilities::ScopedXLock lock;
+    w.x11->xSync (w.display, False);
+
+    XWindowAttributes attributes {};
+
+    if (! w.x11->xGetWindowAttributes (w.display, w.window, &attributes) || attributes.map_state != IsViewable)
+        return false;
+
+    ::Window root = 0, parent = 0;
+    ::Window* children = nullptr;
+    unsigned int count = 0;
+
+    if (! w.x11->xQueryTree (w.display, w.window, &root, &parent, &children, &count))
+        return false;
+
+    if (children != nullptr)
+        w.x11->xFree (children);
+
+    return parent != 0 && parent != root;
+   #else
+    juce::ignoreUnused (peer);
+    return false;
+   #endif
+}
+
+void announceWindowPlace (juce::ComponentPeer& peer)
+{
+   #if JUCE_LINUX
+    const PeerXWindow w (peer);
+    const auto origin = windowOriginOnScreen (peer);
+
+    XEvent event {};
+    event.xconfigure.type = ConfigureNotify;
+    event.xconfigure.display = w.display;
+    event.xconfigure.event = w.window;
+    event.xconfigure.window = w.window;
+    event.xconfigure.x = origin.x;
+    event.xconfigure.y = origin.y;
+    event.xconfigure.width = peer.getBounds().getWidth();
+    event.xconfigure.height = peer.getBounds().getHeight();
+
+    juce::XWindowSystemUtilities::ScopedXLock lock;
+    w.x11->xSendEvent (w.display, w.window, False, StructureNotifyMask, &event);
+    w.x11->xSync (w.display, False);
+   #else
+    juce::ignoreUnused (peer);
+   #endif
+}
+
 } // namespace karvex

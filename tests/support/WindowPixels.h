@@ -28,4 +28,18 @@ void deliverWindowSystemEvents();
     is on no window or the window system has no such pixels. Message thread. */
 juce::Image pixelsOnScreen (juce::Component& c, juce::Rectangle<int> area);
 
+/** Where the window system has the window of peer now: the top-left of its
+    own area (inside any frame a window manager put round it), in the
+    display's pixels, as the server reports it. Message thread. */
+juce::Point<int> windowOriginOnScreen (juce::ComponentPeer& peer);
+
+/** Whether the window is viewable inside a frame of a window manager's
+    making (a reparenting one, such as twm, has taken it in). Message thread. */
+bool isShownInWindowManagerFrame (juce::ComponentPeer& peer);
+
+/** Tells the window where it is on the screen, as a window manager does
+    after it moved the window's frame (a synthetic ConfigureNotify, ICCCM
+    4.1.5). Message thread. */
+void announceWindowPlace (juce::ComponentPeer& peer);
+
 } // namespace karvex

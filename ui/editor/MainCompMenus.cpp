@@ -212,6 +212,15 @@ void MainComp::showModelMenu (juce::Component* target)
 
         m.parameterTable.modelVariant = (juce::uint8) chosen;
         m.setSettingByte (SettingsBlock::modelVariantByte, chosen);
+
+        // The value texts and category names read the table's flag, as the
+        // oscillator-type dialog's list does: drawn again now, the window
+        // names every value as that list will, not as the other model did.
+        safeThis->refreshAllSections();
+
+        if (m.bankListShown && safeThis->bankListView != nullptr)
+            safeThis->bankListView->grid.repaint();
+
         safeThis->showMessage (restartMessage);
     }, target != nullptr ? MenuPlacement::underTarget : MenuPlacement::atMouse);
 }

@@ -126,6 +126,16 @@ void OscSelect::buttonClicked (ZysBut* button, int)
 {
     if (button == &okButton)
     {
+        // OK takes the row the list shows lit: a category jump lights a row
+        // without applying it, and leaving with another type than the one
+        // shown chosen would be a silent surprise. A row already applied by
+        // its click is not sent again.
+        const int lit = typeList.selectedRow;
+
+        if (juce::isPositiveAndBelow (lit, typeList.rowCount) && processor != nullptr
+            && processor->model.parameterTable.value[(size_t) oscParameterId].get() != lit)
+            applyType (lit);
+
         sendChangeMessage();
         return;
     }

@@ -17,7 +17,9 @@ class KarvexAudioProcessor;
     oscillator off), four buttons that jump the list to the first type of a
     category, OFF and OK. A click on a row applies that type at once, as a
     parameter control would, and the dialog stays; OK, OFF and a click on the
-    dialog's background ask the owner to close it by a change message. */
+    dialog's background ask the owner to close it by a change message. OK
+    first applies the lit row (a category jump lights one without applying
+    it), so the type chosen is the one the list showed. */
 class OscSelect : public juce::Component,
                   public juce::ChangeListener,
                   public zysbutListener,

@@ -137,11 +137,17 @@ void WriteSnd::closeRenameBox()
 
 void WriteSnd::setProgramName (const juce::String& text)
 {
-    newName = text.substring (0, nameLength).paddedRight (' ', nameLength);
+    // What will be stored, never more and never other: a character no name
+    // holds shows as the space it is stored as.
+    juce::String stored;
+
+    for (auto c : text.substring (0, nameLength))
+        stored += juce::String::charToString ((juce::juce_wchar) Bank_Program::nameByteFor (c));
+
+    newName = stored.paddedRight (' ', nameLength);
     renamed = true;
 
-    // What will be stored, never more.
-    writeDisplay.name = text.substring (0, nameLength);
+    writeDisplay.name = stored;
     writeDisplay.repaint();
 }
 

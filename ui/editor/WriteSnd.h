@@ -54,7 +54,7 @@ public:
     void buttonClicked (ZysBut* button, int buttonId) override;
 
     /** newName becomes text cut or padded to exactly the 12 characters a
-        program name holds; the display shows the text as cut. */
+        program name holds; the display shows the text as cut and stored. */
     void setProgramName (const juce::String& text);
 
     /** The name to store: newName after a rename, else the display's name. */

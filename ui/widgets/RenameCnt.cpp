@@ -1,5 +1,6 @@
 #include "ui/widgets/RenameCnt.h"
 
+#include "model/Bank_Program.h"
 #include "ui/widgets/ZysBut.h"
 
 namespace karvex
@@ -37,7 +38,7 @@ RenameCnt::RenameCnt (int x, int y, int width, const juce::String& text)
     editor->setFont (fieldFont());
     editor->setJustification (juce::Justification::centredLeft);
     editor->setBounds (0, 0, width, fieldHeight);
-    editor->setInputRestrictions (maxNameLength);
+    editor->setInputRestrictions (maxNameLength, Bank_Program::nameCharacters());
 
     // The field's limit applies to typing only; a longer name handed in would
     // otherwise sit in the field past the limit and come back on "OK".

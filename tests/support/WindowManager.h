@@ -1,0 +1,58 @@
+#pragma once
+
+// A reparenting window manager (twm) on the test's display for as long as the
+// object lives, where one is installed: under it each window sits in a frame
+// with a title bar, as under the window managers musicians use, and a place
+// read back from the window is no longer the place the window asked for.
+//
+// twm places new windows itself (RandomPlacement) and never grabs the server
+// (NoGrabServer): its default interactive placement would hold the server
+// until a click that never comes. It refuses to start where the server lacks
+// its fonts, so its fonts are "fixed" (xfonts-base); and it ends at once when
+// another window manager runs, which then does the same job.
+
+#include <juce_core/juce_core.h>
+
+#include <thread>
+
+namespace karvex::test
+{
+
+class ScopedWindowManager
+{
+public:
+    ScopedWindowManager()
+    {
+        const juce::File twm ("/usr/bin/twm");
+
+        if (! twm.existsAsFile() || juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
+            return;
+
+        juce::String rc ("RandomPlacement\nNoGrabServer\n");
+
+        for (auto* f : { "TitleFont", "ResizeFont", "MenuFont", "IconFont", "IconManagerFont" })
+            rc << f << " \"fixed\"\n";
+
+        if (! rcFile.getFile().replaceWithText (rc))
+            return;
+
+        running = process.start (juce::StringArray { twm.getFullPathName(), "-f", rcFile.getFile().getFullPathName() },
+                                 0);
+    }
+
+    ~ScopedWindowManager()
+    {
+        if (running && process.isRunning())
+            process.kill();
+    }
+
+    /** False where twm is not installed or could not be started. */
+    bool started() const noexcept    { return running; }
+
+private:
+    juce::TemporaryFile rcFile { ".twmrc" };
+    juce::ChildProcess process;
+    bool running = false;
+};
+
+} // namespace karvex::test
