@@ -59,8 +59,9 @@ void MainComp::openManagerWindow()
     managerWindow->toFront (true);
 
     // The window may not take the focus before the window system has shown
-    // it: the strip keeps asking for a while.
-    manager.keyStrip->takeFocusSoon();
+    // it: the strip keeps asking for a while, and takes the keys from this
+    // window, which the user leaves for it.
+    manager.keyStrip->takeFocusSoon (getTopLevelComponent());
 
     if (manager.presetBankPage != nullptr && manager.presetBankPage->isVisible())
     {

@@ -9,6 +9,7 @@
 #include "support/HostWindow.h"
 #include "support/MessageLoop.h"
 #include "support/MidiTestBed.h"
+#include "support/XDisplayWatch.h"
 
 #include "librarian/BankComp.h"
 #include "librarian/LibClass.h"
@@ -712,3 +713,88 @@ TEST (KeyRoutingWindowTest, ComputerKeysNeverPlayAtVelocityZero)
 }
 
 
+
+// A GTK host ends the process at the first X error. Under a window manager,
+// which destroys a closed window's frame on its own connection whenever it
+// gets to it, closing the manager must leave no focus query climbing from
+// that frame: many closings give a late frame every chance to be caught.
+TEST (KeyRoutingWindowTest, ClosingTheManagerByEscUnderAWindowManagerMakesNoXError)
+{
+    TwmOnDisplay windowManager;
+    XErrorCounter errors;
+    KeyRoutingBed b;
+
+    if (! runMessageLoopUntil ([&b] { return TwmOnDisplay::frames (*b.window); }))
+        GTEST_SKIP() << "no window manager frames the windows here (twm is not installed)";
+
+    for (int i = 0; i < 200; ++i)
+    {
+        SCOPED_TRACE ("closing " + std::to_string (i + 1));
+
+        // F5 opens the manager with its "Preset name / Replace" box; CANCEL,
+        // then Esc with the pointer over the manager.
+        b.openManager();
+        b.clickCentre (*b.manager().presetBankPage->setCurrentBox->cancelButton);
+        ASSERT_FALSE (b.manager().presetBankPage->setCurrentBox->isVisible());
+        movePointerOnDisplay (b.main().managerWindow->getScreenBounds().getCentre());
+        b.typeInManager (keyRoutingEsc);
+        ASSERT_FALSE (b.managerShown());
+
+        ASSERT_TRUE (runMessageLoopUntil ([&b] { return b.mainStrip().hasKeyboardFocus (false); })) << b.describe();
+        ASSERT_EQ (errors.errorsSoFar(), 0) << errors.lastError();
+    }
+}
+
+// Under a window manager that gives the keys to the window under the pointer
+// when the one that had them goes, the plug-in window takes them back after
+// the manager closes, wherever the pointer is: the next key reaches it
+// without a click.
+TEST (KeyRoutingWindowTest, AfterTheManagerClosesUnderAWindowManagerTheKeysAreTheMainWindowsWhereverThePointerIs)
+{
+    TwmOnDisplay windowManager;
+    XErrorCounter errors;
+    KeyRoutingBed b;
+
+    if (! runMessageLoopUntil ([&b] { return TwmOnDisplay::frames (*b.window); }))
+        GTEST_SKIP() << "no window manager frames the windows here (twm is not installed)";
+
+    struct Closing { const char* how; std::function<void (KeyRoutingBed&)> close; };
+    const Closing closings[] = {
+        { "Esc", [] (KeyRoutingBed& bed) { bed.typeInManager (keyRoutingEsc); } },
+        { "DONE", [] (KeyRoutingBed& bed) { bed.clickCentre (*bed.manager().presetBankPage->getButton (Plugin_Bank::doneIndex)); } },
+        { "its close icon", [] (KeyRoutingBed& bed) { bed.clickCentre (*bed.manager().windowTools); } },
+    };
+
+    for (const auto& closing : closings)
+    {
+        for (const bool pointerOverManager : { true, false })
+        {
+            SCOPED_TRACE (std::string ("closed by ") + closing.how + ", pointer "
+                          + (pointerOverManager ? "over the manager" : "over neither window"));
+
+            b.openManager();
+            b.clickCentre (*b.manager().presetBankPage->setCurrentBox->cancelButton);
+            const auto managerArea = b.main().managerWindow->getScreenBounds();
+            movePointerOnDisplay (pointerOverManager ? managerArea.getCentre()
+                                                     : juce::Point<int> (managerArea.getRight() + 10, managerArea.getBottom() + 10));
+            ASSERT_FALSE (b.window->getScreenBounds().contains (juce::Point<int> (managerArea.getRight() + 10, managerArea.getBottom() + 10)));
+            closing.close (b);
+            ASSERT_FALSE (b.managerShown());
+
+            // The window system's focus and JUCE's are the main window's, and
+            // stay there while the window manager does what it does.
+            auto mainHasKeys = [&b] { return b.mainStrip().hasKeyboardFocus (false) && hasWindowSystemFocus (*b.window); };
+            ASSERT_TRUE (runMessageLoopUntil (mainHasKeys)) << b.describe();
+            ASSERT_TRUE (runMessageLoopForTimerTicks (50, 20));
+            ASSERT_TRUE (mainHasKeys()) << b.describe();
+
+            // The next key goes where the window system sends it: F6 shows the bank view.
+            b.window->getPeer()->handleKeyPress (keyRoutingF6);
+            b.window->getPeer()->handleKeyUpOrDown (false);
+            dispatchPendingMessages();
+            EXPECT_TRUE (b.model().bankListShown) << b.describe();
+            b.main().closeBankList();
+            ASSERT_EQ (errors.errorsSoFar(), 0) << errors.lastError();
+        }
+    }
+}

@@ -186,6 +186,10 @@ public:
         key-play strip takes them back. */
     void giveKeysBack();
 
+    /** Hides the library manager window (Esc, DONE, its close icon), the
+        keys back with this window first. */
+    void hideManagerWindow();
+
     /** What a button of the bar (or a key) asks for, by AppBarCommandId. */
     void runAppBarCommand (int id, AppBar* bar);
 

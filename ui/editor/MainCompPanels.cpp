@@ -357,6 +357,30 @@ void MainComp::giveKeysBack()
         keyboardPanel->keyPlayStrip.takeFocusSoon();
 }
 
+void MainComp::hideManagerWindow()
+{
+    if (managerWindow == nullptr || managerWindowTools == nullptr)
+        return;
+
+    // The keys come back here while the manager's window is still on the
+    // screen. Left with it, the window system's focus would fall back to the
+    // window manager's frame of it, which the window manager destroys when it
+    // gets to it; a focus query then (JUCE makes one for every focus change
+    // and grab) asks about a window that is gone, and a GTK host ends at
+    // that X error. The strip goes on asking for the keys for a while: a
+    // window manager may still hand them to the window under the pointer.
+    if (keyboardPanel != nullptr && managerWindow->isVisible())
+    {
+        auto& strip = keyboardPanel->keyPlayStrip;
+
+        if (strip.isShowing())
+            strip.grabKeyboardFocus();
+    }
+
+    managerWindowTools->hide();
+    giveKeysBack();
+}
+
 bool MainComp::keyPressed (const juce::KeyPress& key)
 {
     // What the box in front leaves unused goes no further: a transfer can
@@ -471,11 +495,7 @@ bool MainComp::keyCommand (int sourceId, int code, bool /*shift*/, bool /*alt*/,
 
                 case ActivePanelId::managerKeys:
                 case ActivePanelId::presetBankList:
-                    if (managerWindow != nullptr && managerWindowTools != nullptr)
-                    {
-                        managerWindowTools->hide();
-                        giveKeysBack();
-                    }
+                    hideManagerWindow();
                     break;
 
                 default:
@@ -706,7 +726,7 @@ void MainComp::winToolClicked (WinMovCan* source, int zone)
     {
         case minimiseZone:   managerWindowTools->minimise();         break;
         case fullScreenZone: managerWindowTools->toggleFullScreen(); break;
-        case hideZone:       managerWindowTools->hide(); giveKeysBack(); break;
+        case hideZone:       hideManagerWindow(); break;
         default: break;
     }
 }

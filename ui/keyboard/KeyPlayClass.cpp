@@ -11,24 +11,20 @@ namespace
     constexpr int quickFocusTries = 40;
     constexpr int focusWatchMs = 250;
 
-    /** Whether one of this program's other windows has the focus of the window
-        system: the user works there (the library manager, say). */
-    bool keyPlayOtherWindowHasFocus (const juce::ComponentPeer* own)
+    /** The top-level window of another of this program's windows that holds
+        the keys (the library manager, a menu), or nullptr. Read from JUCE's
+        own record of the focus, never asked of the window system: the window
+        it would name may be gone by then, and a GTK host ends at the X error
+        of such a question. */
+    juce::Component* keyPlayOtherWindowWithKeys (const juce::Component& strip)
     {
-        for (int i = juce::ComponentPeer::getNumPeers(); --i >= 0;)
-            if (auto* peer = juce::ComponentPeer::getPeer (i); peer != own && peer->isFocused()
-                                                              && peer->getComponent().isShowing())
-                return true;
+        auto* focused = juce::Component::getCurrentlyFocusedComponent();
 
-        return false;
-    }
+        if (focused == nullptr || ! focused->isShowing()
+            || focused->getTopLevelComponent() == strip.getTopLevelComponent())
+            return nullptr;
 
-    /** A grab moves the window system's focus too: never take it from another
-        of our windows in front (the strip may have been shown again behind it). */
-    void keyPlayGrabUnlessAnotherWindowHasFocus (juce::Component& strip)
-    {
-        if (! keyPlayOtherWindowHasFocus (strip.getPeer()))
-            strip.grabKeyboardFocus();
+        return focused->getTopLevelComponent();
     }
 }
 
@@ -169,15 +165,15 @@ void KeyPlayClass::focusLost (FocusChangeType)
 
 void KeyPlayClass::visibilityChanged()
 {
-    takeFocusSoon();
+    takeFocusSoon (nullptr);
 }
 
 void KeyPlayClass::parentHierarchyChanged()
 {
-    takeFocusSoon();
+    takeFocusSoon (nullptr);
 }
 
-void KeyPlayClass::takeFocusSoon()
+void KeyPlayClass::takeFocusSoon (juce::Component* windowLeft)
 {
     if (! isShowing())
     {
@@ -186,9 +182,21 @@ void KeyPlayClass::takeFocusSoon()
     }
 
     focusKeeper.quickTries = quickFocusTries;
-    keyPlayGrabUnlessAnotherWindowHasFocus (*this);
+    focusKeeper.windowLeft = windowLeft;
+    grabUnlessAnotherWindowHasKeys();
 
     focusKeeper.startTimer (quickFocusMs);
+}
+
+void KeyPlayClass::grabUnlessAnotherWindowHasKeys()
+{
+    // A grab moves the window system's focus too: never take it from another
+    // of our windows in front (the strip may have been shown again behind
+    // it), only from the one the user left for this.
+    auto* other = keyPlayOtherWindowWithKeys (*this);
+
+    if (other == nullptr || other == focusKeeper.windowLeft.getComponent())
+        grabKeyboardFocus();
 }
 
 void KeyPlayClass::keepFocus()
@@ -202,24 +210,25 @@ void KeyPlayClass::keepFocus()
     if (hasKeyboardFocus (false))
     {
         focusKeeper.quickTries = 0;
+        focusKeeper.windowLeft = nullptr;
     }
     else if (focusKeeper.quickTries > 0)
     {
         // The window may not be able to take the focus yet.
         --focusKeeper.quickTries;
-        keyPlayGrabUnlessAnotherWindowHasFocus (*this);
+        grabUnlessAnotherWindowHasKeys();
     }
     else
     {
-        // Take the keys back only inside a window that has the focus and where
-        // nothing else holds them: never from another program or window. A
-        // container of the strip (the window itself, given the focus by the
-        // window system) holds them for nobody.
+        // Take the keys back only inside our own window, when JUCE records
+        // the focus there and nothing else holds them: never from another
+        // program or window. A container of the strip (the window itself,
+        // given the focus by the window system) holds them for nobody, nor
+        // does a panel that went.
         auto* focused = juce::Component::getCurrentlyFocusedComponent();
-        auto* peer = getPeer();
 
-        if (peer != nullptr && peer->isFocused()
-            && (focused == nullptr || ! focused->isShowing() || focused->isParentOf (this)))
+        if (focused != nullptr && focused->getTopLevelComponent() == getTopLevelComponent()
+            && (! focused->isShowing() || focused->isParentOf (this)))
             grabKeyboardFocus();
     }
 

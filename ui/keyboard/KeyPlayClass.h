@@ -65,8 +65,10 @@ public:
     void setKeyStateFunction (KeyStateFunction f)   { keyState = std::move (f); }
 
     /** Takes the keyboard focus now, and keeps trying for a while when the
-        window cannot give it yet. */
-    void takeFocusSoon();
+        window cannot give it yet; never from another of this program's
+        windows but windowLeft, the one whose keys the user leaves for this
+        strip's window (the main window when the manager opens). */
+    void takeFocusSoon (juce::Component* windowLeft = nullptr);
 
     bool keyPressed (const juce::KeyPress& key) override;
     bool keyStateChanged (bool isKeyDown) override;
@@ -97,9 +99,11 @@ private:
         void timerCallback() override   { strip.keepFocus(); }
         KeyPlayClass& strip;
         int quickTries = 0;
+        juce::Component::SafePointer<juce::Component> windowLeft;
     };
 
     void keepFocus();
+    void grabUnlessAnotherWindowHasKeys();
 
     WidgetListenerList<KeyPlayListener> listeners;
     int sourceId;
