@@ -21,6 +21,7 @@
 #include "ui/editor/AppBar.h"
 #include "ui/editor/ContainerClass.h"
 #include "ui/editor/MsgCont.h"
+#include "ui/editor/OscSelect.h"
 #include "ui/editor/ProgBar.h"
 #include "ui/keyboard/KeyBrd.h"
 
@@ -251,6 +252,24 @@ public:
         listen();
     }
 
+    /** The pointer goes to a place of the screen beside both windows. */
+    void pointAtNeitherWindow()
+    {
+        const auto spot = main().managerWindow->getScreenBounds().getBottomRight() + juce::Point<int> (10, 10);
+        ASSERT_FALSE (window->getScreenBounds().contains (spot));
+        movePointerOnDisplay (spot);
+    }
+
+    /** The program finder from the EDIT menu, as a click on EDIT opens it. */
+    void openFinderFromEditMenu()
+    {
+        bed.menus->answerNext (10);
+        main().runAppBarCommand (AppBar::editId, main().appBar.get());
+        dispatchPendingMessages();
+        ASSERT_NE (main().programFinder, nullptr);
+        listen();
+    }
+
     /** The bank view, then a bank transfer from its menu (MIDI). */
     void startTransfer (int code)
     {
@@ -391,6 +410,27 @@ std::vector<KeyRoute> keyRoutes()
     };
     auto setCurrentCancel = presetPage;
     auto managerHidden = [] (KeyRoutingBed& b) { return ! b.managerShown(); };
+    auto setCurrentBoxUp = [] (KeyRoutingBed& b) { return b.managerShown() && b.manager().presetBankPage->setCurrentBox->isVisible(); };
+
+    // The manager's other boxes: the PRESET BANK page's rename prompt and
+    // the LIBRARY page's question of CLEAR ALL.
+    auto presetRenamePrompt = [=] (KeyRoutingBed& b)
+    {
+        presetRow (b);
+        b.clickCentre (*b.manager().presetBankPage->getButton (Plugin_Bank::renameIndex));
+        ASSERT_TRUE (b.manager().presetBankPage->prompt != nullptr && b.manager().presetBankPage->prompt->isVisible());
+    };
+    auto presetPromptUp = [] (KeyRoutingBed& b) { return b.managerShown() && b.manager().presetBankPage->prompt->isVisible(); };
+    auto clearAllQuestion = [=] (KeyRoutingBed& b)
+    {
+        libraryRow (b);
+        b.clickCentre (b.manager().libraryPage->getButton (LibClass::clearAllButton));
+        ASSERT_TRUE (b.manager().libraryPage->prompt != nullptr && b.manager().libraryPage->prompt->isVisible());
+    };
+    auto libraryPromptUp = [] (KeyRoutingBed& b)
+    {
+        return b.managerShown() && b.manager().libraryPage->prompt->isVisible() && b.libraryList().selectedRow == 1;
+    };
     auto presetRowIs = [] (int r) { return [r] (KeyRoutingBed& b) { return b.presetList().selectedRow == r; }; };
 
     // The manager closed by Esc, DONE or its close icon; the main window then has the keys.
@@ -451,9 +491,32 @@ std::vector<KeyRoute> keyRoutes()
         { "bank view, message box", "nothing", "Down", "nothing",
           [] (KeyRoutingBed& b) { b.main().toggleBankList(); b.main().showMessage ("Please restart the Karvex"); },
           inMain (keyRoutingDown), nothing },
-        { "bank view, message box", "nothing", "Esc", "nothing",
+        { "bank view, message box", "nothing", "Esc", "nothing behind it; the box closed",
           [] (KeyRoutingBed& b) { b.main().toggleBankList(); b.main().showMessage ("Please restart the Karvex"); },
-          inMain (keyRoutingEsc), nothing },
+          inMain (keyRoutingEsc), [] (KeyRoutingBed& b) { return b.main().messageBox == nullptr; } },
+        { "message box, answered by Esc", "nothing", "F6", "bank view shown",
+          [] (KeyRoutingBed& b)
+          {
+              b.main().showMessage ("Please restart the Karvex");
+              b.typeInMain (keyRoutingEsc);
+              ASSERT_EQ (b.main().messageBox, nullptr);
+          },
+          inMain (keyRoutingF6), [] (KeyRoutingBed& b) { return b.model().bankListShown; } },
+
+        // The oscillator-type chooser covers the window: Esc closes it.
+        { "oscillator chooser", "nothing", "Esc", "chooser closed",
+          [] (KeyRoutingBed& b) { b.main().showOscSelect (28); ASSERT_TRUE (b.main().oscChooserOpen); }, inMain (keyRoutingEsc),
+          [] (KeyRoutingBed& b) { return ! b.main().oscChooserOpen; } },
+        { "oscillator chooser", "a row", "Esc", "chooser closed",
+          [] (KeyRoutingBed& b)
+          {
+              b.main().showOscSelect (28);
+              b.clickRow (b.main().oscChooser->typeList, OscSelect::rowHeight, 3);
+          },
+          inMain (keyRoutingEsc), [] (KeyRoutingBed& b) { return ! b.main().oscChooserOpen; } },
+        { "oscillator chooser", "nothing", "Down", "nothing behind it",
+          [] (KeyRoutingBed& b) { b.main().showOscSelect (28); }, inMain (keyRoutingDown),
+          [] (KeyRoutingBed& b) { return b.main().oscChooserOpen; } },
         { "bank view, message box answered", "OK", "Down", "program 1 selected",
           [] (KeyRoutingBed& b)
           {
@@ -513,7 +576,25 @@ std::vector<KeyRoute> keyRoutes()
         { "PRESET BANK", "background", "Down", "row 3 selected", presetBackground, inManager (keyRoutingDown), presetRowIs (3) },
         { "PRESET BANK", "background", "Esc", "manager hidden", presetBackground, inManager (keyRoutingEsc), managerHidden },
         { "PRESET BANK", "set-current box", "Esc", "manager hidden", setCurrentBox, inManager (keyRoutingEsc), managerHidden },
-        { "PRESET BANK", "set-current box", "Down", "row 1 selected", setCurrentBox, inManager (keyRoutingDown), presetRowIs (1) },
+        { "PRESET BANK", "set-current box", "Down", "nothing behind it", setCurrentBox, inManager (keyRoutingDown), setCurrentBoxUp },
+        { "PRESET BANK, set-current box", "nothing (just opened)", "Down", "nothing behind it",
+          [] (KeyRoutingBed& b) { b.openManager(); }, inManager (keyRoutingDown), setCurrentBoxUp },
+        { "PRESET BANK, set-current box", "nothing (just opened)", "Up", "nothing behind it",
+          [] (KeyRoutingBed& b) { b.openManager(); }, inManager (keyRoutingUp), setCurrentBoxUp },
+        { "PRESET BANK, set-current box", "nothing (just opened)", "F6", "nothing behind it",
+          [] (KeyRoutingBed& b) { b.openManager(); }, inManager (keyRoutingF6), setCurrentBoxUp },
+        { "PRESET BANK, set-current box", "nothing (just opened)", "Esc", "manager hidden",
+          [] (KeyRoutingBed& b) { b.openManager(); }, inManager (keyRoutingEsc), managerHidden },
+        { "PRESET BANK, rename prompt", "RENAME", "Down", "nothing behind it", presetRenamePrompt, inManager (keyRoutingDown),
+          [=] (KeyRoutingBed& b) { return presetPromptUp (b) && b.presetList().selectedRow == 2; } },
+        { "PRESET BANK, rename prompt", "RENAME", "Up", "nothing behind it", presetRenamePrompt, inManager (keyRoutingUp),
+          [=] (KeyRoutingBed& b) { return presetPromptUp (b) && b.presetList().selectedRow == 2; } },
+        { "PRESET BANK, rename prompt", "RENAME", "F7", "nothing behind it", presetRenamePrompt, inManager (keyRoutingF7), presetPromptUp },
+        { "PRESET BANK, rename prompt", "RENAME", "Esc", "manager hidden", presetRenamePrompt, inManager (keyRoutingEsc), managerHidden },
+        { "LIBRARY, CLEAR ALL's question", "CLEAR ALL", "Down", "nothing behind it", clearAllQuestion, inManager (keyRoutingDown), libraryPromptUp },
+        { "LIBRARY, CLEAR ALL's question", "CLEAR ALL", "Up", "nothing behind it", clearAllQuestion, inManager (keyRoutingUp), libraryPromptUp },
+        { "LIBRARY, CLEAR ALL's question", "CLEAR ALL", "F6", "nothing behind it", clearAllQuestion, inManager (keyRoutingF6), libraryPromptUp },
+        { "LIBRARY, CLEAR ALL's question", "CLEAR ALL", "Esc", "manager hidden", clearAllQuestion, inManager (keyRoutingEsc), managerHidden },
         { "PRESET BANK", "set-current CANCEL", "Esc", "manager hidden", setCurrentCancel, inManager (keyRoutingEsc), managerHidden },
         { "PRESET BANK", "set-current CANCEL", "F7", "passed on: MIDI setup open", setCurrentCancel, inManager (keyRoutingF7),
           [] (KeyRoutingBed& b) { return b.main().midiSetupOpen; } },
@@ -530,6 +611,18 @@ std::vector<KeyRoute> keyRoutes()
           [] (KeyRoutingBed& b) { return b.main().midiSetupOpen; } },
         { "main window, manager closed by Esc", "nothing", "Esc", "nothing",
           [=] (KeyRoutingBed& b) { afterManagerEsc (b); mainHasKeys (b); }, inMain (keyRoutingEsc), nothing },
+        { "main window, manager closed by Esc, the pointer over neither window", "nothing", "F6", "bank view shown",
+          [=] (KeyRoutingBed& b) { b.openManager(); b.pointAtNeitherWindow(); b.typeInManager (keyRoutingEsc); mainHasKeys (b); },
+          inMain (keyRoutingF6), [] (KeyRoutingBed& b) { return b.model().bankListShown; } },
+        { "main window, manager closed by DONE, the pointer over neither window", "nothing", "F7", "MIDI setup open",
+          [=] (KeyRoutingBed& b) { b.openLibraryPage(); b.pointAtNeitherWindow(); b.clickCentre (b.manager().libraryPage->getButton (LibClass::doneButton)); mainHasKeys (b); },
+          inMain (keyRoutingF7), [] (KeyRoutingBed& b) { return b.main().midiSetupOpen; } },
+        { "main window, manager closed by its icon, the pointer over neither window", "nothing", "Ctrl+W", "write dialog open",
+          [=] (KeyRoutingBed& b) { b.openManager(); b.pointAtNeitherWindow(); b.clickCentre (*b.manager().windowTools); mainHasKeys (b); },
+          inMain (keyRoutingCtrl ('W')), [] (KeyRoutingBed& b) { return b.main().writeDialogOpen; } },
+        { "main window, manager closed by Esc with the set-current box up", "nothing", "F6", "bank view shown",
+          [=] (KeyRoutingBed& b) { b.openManager(); b.typeInManager (keyRoutingEsc); mainHasKeys (b); },
+          inMain (keyRoutingF6), [] (KeyRoutingBed& b) { return b.model().bankListShown; } },
 
         // The program finder: opened by its key, searched, closed.
         { "main window", "nothing", "Ctrl+G", "finder open, searching by name, with the keys",
@@ -537,7 +630,7 @@ std::vector<KeyRoute> keyRoutes()
           [] (KeyRoutingBed& b)
           {
               auto* f = b.main().programFinder.get();
-              return f != nullptr && f->isShowing() && f->searchMode == ContainerClass::byName && f->isCurrentlyModal (false)
+              return f != nullptr && f->isShowing() && f->searchMode == ContainerClass::byName && f->hasKeyboardFocus (true)
                   && f->getBounds() == b.main().getLocalBounds();
           } },
         { "finder", "nothing", "Alt+K V R, Return", "first match by name selected and sent, finder closed",
@@ -574,10 +667,33 @@ std::vector<KeyRoute> keyRoutes()
               ASSERT_TRUE (runMessageLoopUntil ([&b] { return b.mainStrip().hasKeyboardFocus (false); }));
           },
           inMain (keyRoutingF6), [] (KeyRoutingBed& b) { return b.model().bankListShown; } },
+        { "finder from EDIT, manager open", "nothing", "Esc", "finder closed, manager open",
+          [=] (KeyRoutingBed& b) { b.openManager(); b.openFinderFromEditMenu(); }, inMain (keyRoutingEsc),
+          [] (KeyRoutingBed& b) { return b.main().programFinder == nullptr && b.managerShown(); } },
+        { "finder from EDIT, manager open", "nothing", "a click on the manager's LIBRARY button", "LIBRARY page shown",
+          [=] (KeyRoutingBed& b) { b.openManager(); b.openFinderFromEditMenu(); },
+          [] (KeyRoutingBed& b) { b.clickCentre (*b.manager().pageButtons[1]); },
+          [] (KeyRoutingBed& b) { return b.manager().isShowingLibraryPage(); } },
+        { "finder from EDIT, manager open", "nothing", "Esc in the manager", "manager hidden",
+          [=] (KeyRoutingBed& b) { b.openManager(); b.openFinderFromEditMenu(); }, inManager (keyRoutingEsc), managerHidden },
         { "finder", "a click on it", "Ctrl+W", "finder closed by the click; write dialog open",
           [=] (KeyRoutingBed& b) { finderOpen (b); b.clickCentre (*b.main().programFinder); }, inMain (keyRoutingCtrl ('W')),
           [] (KeyRoutingBed& b) { return b.main().programFinder == nullptr && b.main().writeDialogOpen; } },
     };
+}
+
+/** The fatal failures of the running test so far (HasFatalFailure stays true
+    for every row after the first). */
+int keyRoutingFatalFailures()
+{
+    const auto* result = ::testing::UnitTest::GetInstance()->current_test_info()->result();
+    int n = 0;
+
+    for (int i = 0; i < result->total_part_count(); ++i)
+        if (result->GetTestPartResult (i).fatally_failed())
+            ++n;
+
+    return n;
 }
 } // namespace
 
@@ -590,9 +706,11 @@ TEST (KeyRoutingWindowTest, KeysActOnThePanelInFrontAndOnNothingBehindABox)
         SCOPED_TRACE (name.toStdString());
 
         KeyRoutingBed b;
+        const int fatalBefore = keyRoutingFatalFailures();
         route.arrange (b);
 
-        if (::testing::Test::HasFatalFailure())
+        // A row whose arranging failed goes no further; the next rows still run.
+        if (keyRoutingFatalFailures() > fatalBefore)
             continue;
 
         b.listen();
@@ -610,7 +728,7 @@ TEST (KeyRoutingWindowTest, KeysActOnThePanelInFrontAndOnNothingBehindABox)
                 << heard.sysEx.size() << " SysEx and " << heard.channelMessages.size() << " channel messages heard";
             EXPECT_FALSE (keyRoutingHeardProgramChange (heard));
             EXPECT_TRUE (juce::String (route.front) != "bank view, receiving" || b.model().bankTransferRunning);
-            EXPECT_TRUE (juce::String (route.front).startsWith ("finder") || before.same (b));
+            EXPECT_TRUE (before.same (b)) << b.describe();
             EXPECT_TRUE (route.effect (b));
         }
         else

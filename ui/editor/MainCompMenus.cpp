@@ -366,9 +366,9 @@ void MainComp::showProgramFinder()
     programFinder->setVisible (true);
     programFinder->addChangeListener (this);
 
-    // Modal without a loop, like the about panel: its keys reach it wherever
-    // the focus was, and nothing behind it takes the mouse.
-    programFinder->enterModalState (true, nullptr, false);
+    // It covers the window, so nothing behind it takes the mouse, and takes
+    // the keys, also from the library manager's window. It is not modal: the
+    // manager's window stays the user's to click and to close meanwhile.
     programFinder->startNameSearch();
 }
 

@@ -59,12 +59,12 @@ bool KeyPlayClass::sendKeyCommand (int code, bool shift, bool alt, bool ctrl, bo
     return used;
 }
 
-int KeyPlayClass::commandCodeOf (int k)
+namespace
 {
-    using KP = juce::KeyPress;
+    struct KeyPlayCommand { int key; int code; };
 
-    struct Entry { int key; int code; };
-    static const Entry table[] = {
+    using KP = juce::KeyPress;
+    const KeyPlayCommand keyPlayCommands[] = {
         { KP::homeKey, 1 },       { KP::endKey, 4 },        { KP::insertKey, 5 },     { KP::backspaceKey, 8 },
         { KP::tabKey, 9 },        { KP::pageUpKey, 11 },    { KP::pageDownKey, 12 },  { KP::returnKey, 13 },
         { KP::escapeKey, 27 },    { KP::leftKey, 28 },      { KP::rightKey, 29 },     { KP::upKey, 30 },
@@ -73,12 +73,21 @@ int KeyPlayClass::commandCodeOf (int k)
         { KP::F5Key, 204 },       { KP::F6Key, 205 },       { KP::F7Key, 206 },       { KP::F8Key, 207 },
         { KP::F9Key, 208 },       { KP::F10Key, 209 },      { KP::F11Key, 210 },      { KP::F12Key, 211 },
     };
+}
 
-    for (const auto& e : table)
+int KeyPlayClass::commandCodeOf (int k)
+{
+    for (const auto& e : keyPlayCommands)
         if (e.key == k)
             return e.code;
 
     return -1;
+}
+
+bool KeyPlayClass::isCommandCode (int code)
+{
+    return std::any_of (std::begin (keyPlayCommands), std::end (keyPlayCommands),
+                        [code] (const KeyPlayCommand& e) { return e.code == code; });
 }
 
 bool KeyPlayClass::translateKeyPress (const juce::KeyPress& key)

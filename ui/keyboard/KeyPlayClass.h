@@ -55,6 +55,10 @@ public:
     /** The command code of a key of the translation table, or -1. */
     static int commandCodeOf (int juceKeyCode);
 
+    /** Whether a code given to the listeners is one of the table's (not a
+        character). */
+    static bool isCommandCode (int code);
+
     bool translateKeyPress (const juce::KeyPress& key);
 
     void setSourceId (int id) noexcept   { sourceId = id; }
