@@ -849,11 +849,18 @@ TEST (KeyRoutingWindowTest, ClosingTheManagerByEscUnderAWindowManagerMakesNoXErr
     {
         SCOPED_TRACE ("closing " + std::to_string (i + 1));
 
-        // F5 opens the manager with its "Preset name / Replace" box; CANCEL,
-        // then Esc with the pointer over the manager.
+        // F5 opens the manager with its "Preset name / Replace" box; Esc
+        // with the pointer over the manager, the box still up or, every
+        // other time, answered by CANCEL first.
         b.openManager();
-        b.clickCentre (*b.manager().presetBankPage->setCurrentBox->cancelButton);
-        ASSERT_FALSE (b.manager().presetBankPage->setCurrentBox->isVisible());
+        ASSERT_TRUE (b.manager().presetBankPage->setCurrentBox->isVisible());
+
+        if (i % 2 == 1)
+        {
+            b.clickCentre (*b.manager().presetBankPage->setCurrentBox->cancelButton);
+            ASSERT_FALSE (b.manager().presetBankPage->setCurrentBox->isVisible());
+        }
+
         movePointerOnDisplay (b.main().managerWindow->getScreenBounds().getCentre());
         b.typeInManager (keyRoutingEsc);
         ASSERT_FALSE (b.managerShown());
