@@ -595,6 +595,25 @@ std::vector<KeyRoute> keyRoutes()
         { "LIBRARY, CLEAR ALL's question", "CLEAR ALL", "Up", "nothing behind it", clearAllQuestion, inManager (keyRoutingUp), libraryPromptUp },
         { "LIBRARY, CLEAR ALL's question", "CLEAR ALL", "F6", "nothing behind it", clearAllQuestion, inManager (keyRoutingF6), libraryPromptUp },
         { "LIBRARY, CLEAR ALL's question", "CLEAR ALL", "Esc", "manager hidden", clearAllQuestion, inManager (keyRoutingEsc), managerHidden },
+
+        // Once a box is answered, the keys act on the page again.
+        { "PRESET BANK", "set-current CANCEL", "Down", "row 1 selected", setCurrentCancel, inManager (keyRoutingDown), presetRowIs (1) },
+        { "PRESET BANK", "rename prompt's CANCEL", "Down", "row 3 selected",
+          [=] (KeyRoutingBed& b)
+          {
+              presetRenamePrompt (b);
+              b.clickCentre (*b.manager().presetBankPage->prompt->cancelButton);
+              ASSERT_FALSE (b.manager().presetBankPage->prompt->isVisible());
+          },
+          inManager (keyRoutingDown), presetRowIs (3) },
+        { "LIBRARY", "CLEAR ALL's CANCEL", "Down", "row 2 applied",
+          [=] (KeyRoutingBed& b)
+          {
+              clearAllQuestion (b);
+              b.clickCentre (*b.manager().libraryPage->prompt->cancelButton);
+              ASSERT_FALSE (b.manager().libraryPage->prompt->isVisible());
+          },
+          inManager (keyRoutingDown), [] (KeyRoutingBed& b) { return keyRoutingEditBufferIsLibraryProgram (b, 2); } },
         { "PRESET BANK", "set-current CANCEL", "Esc", "manager hidden", setCurrentCancel, inManager (keyRoutingEsc), managerHidden },
         { "PRESET BANK", "set-current CANCEL", "F7", "passed on: MIDI setup open", setCurrentCancel, inManager (keyRoutingF7),
           [] (KeyRoutingBed& b) { return b.main().midiSetupOpen; } },
