@@ -649,7 +649,7 @@ std::vector<KeyRoute> keyRoutes()
           [] (KeyRoutingBed& b)
           {
               auto* f = b.main().programFinder.get();
-              return f != nullptr && f->isShowing() && f->searchMode == ContainerClass::byName && f->hasKeyboardFocus (true)
+              return f != nullptr && f->isShowing() && f->searchMode == ContainerClass::byName && f->isCurrentlyModal (false) && f->hasKeyboardFocus (true)
                   && f->getBounds() == b.main().getLocalBounds();
           } },
         { "finder", "nothing", "Alt+K V R, Return", "first match by name selected and sent, finder closed",

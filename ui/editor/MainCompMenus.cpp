@@ -366,9 +366,10 @@ void MainComp::showProgramFinder()
     programFinder->setVisible (true);
     programFinder->addChangeListener (this);
 
-    // It covers the window, so nothing behind it takes the mouse, and takes
-    // the keys, also from the library manager's window. It is not modal: the
-    // manager's window stays the user's to click and to close meanwhile.
+    // Modal without a loop, like the about panel: its keys reach it wherever
+    // the focus was, and nothing behind it takes the mouse. The library
+    // manager's window is not behind it (ContainerClass lets it be).
+    programFinder->enterModalState (true, nullptr, false);
     programFinder->startNameSearch();
 }
 
