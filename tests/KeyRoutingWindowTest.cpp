@@ -427,6 +427,15 @@ std::vector<KeyRoute> keyRoutes()
         b.clickCentre (b.manager().libraryPage->getButton (LibClass::clearAllButton));
         ASSERT_TRUE (b.manager().libraryPage->prompt != nullptr && b.manager().libraryPage->prompt->isVisible());
     };
+    auto libraryQuestion = [=] (int button)
+    {
+        return [=] (KeyRoutingBed& b)
+        {
+            libraryRow (b);
+            b.clickCentre (b.manager().libraryPage->getButton (button));
+            ASSERT_TRUE (b.manager().libraryPage->prompt != nullptr && b.manager().libraryPage->prompt->isVisible());
+        };
+    };
     auto libraryPromptUp = [] (KeyRoutingBed& b)
     {
         return b.managerShown() && b.manager().libraryPage->prompt->isVisible() && b.libraryList().selectedRow == 1;
@@ -595,6 +604,12 @@ std::vector<KeyRoute> keyRoutes()
         { "LIBRARY, CLEAR ALL's question", "CLEAR ALL", "Up", "nothing behind it", clearAllQuestion, inManager (keyRoutingUp), libraryPromptUp },
         { "LIBRARY, CLEAR ALL's question", "CLEAR ALL", "F6", "nothing behind it", clearAllQuestion, inManager (keyRoutingF6), libraryPromptUp },
         { "LIBRARY, CLEAR ALL's question", "CLEAR ALL", "Esc", "manager hidden", clearAllQuestion, inManager (keyRoutingEsc), managerHidden },
+        { "LIBRARY, DELETE's question", "DELETE", "Down", "nothing behind it", libraryQuestion (LibClass::deleteButton),
+          inManager (keyRoutingDown), libraryPromptUp },
+        { "LIBRARY, ADD CURRENT's name prompt", "ADD CURRENT", "Up", "nothing behind it", libraryQuestion (LibClass::addCurrentButton),
+          inManager (keyRoutingUp), libraryPromptUp },
+        { "LIBRARY, RENAME's name prompt", "RENAME", "Down", "nothing behind it", libraryQuestion (LibClass::renameButton),
+          inManager (keyRoutingDown), libraryPromptUp },
 
         // Once a box is answered, the keys act on the page again.
         { "PRESET BANK", "set-current CANCEL", "Down", "row 1 selected", setCurrentCancel, inManager (keyRoutingDown), presetRowIs (1) },
