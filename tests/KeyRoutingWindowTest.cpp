@@ -933,10 +933,12 @@ TEST (KeyRoutingWindowTest, AfterTheManagerClosesUnderAWindowManagerTheKeysAreTh
 
             b.openManager();
             b.clickCentre (*b.manager().presetBankPage->setCurrentBox->cancelButton);
-            const auto managerArea = b.main().managerWindow->getScreenBounds();
-            movePointerOnDisplay (pointerOverManager ? managerArea.getCentre()
-                                                     : juce::Point<int> (managerArea.getRight() + 10, managerArea.getBottom() + 10));
-            ASSERT_FALSE (b.window->getScreenBounds().contains (juce::Point<int> (managerArea.getRight() + 10, managerArea.getBottom() + 10)));
+
+            if (pointerOverManager)
+                movePointerOnDisplay (b.main().managerWindow->getScreenBounds().getCentre());
+            else
+                b.pointAtNeitherWindow();
+
             closing.close (b);
             ASSERT_FALSE (b.managerShown());
 

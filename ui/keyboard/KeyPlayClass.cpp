@@ -165,6 +165,14 @@ void KeyPlayClass::mouseUp (const juce::MouseEvent& e)
     listeners.callLastFirst ([x, y] (KeyPlayListener& l) { l.keyPlayMouseUp (x, y); });
 }
 
+void KeyPlayClass::focusGained (FocusChangeType)
+{
+    // Asked for and had: the window the user left is no longer to be taken
+    // from (a finder opened there takes the keys back for good).
+    focusKeeper.quickTries = 0;
+    focusKeeper.windowLeft = nullptr;
+}
+
 void KeyPlayClass::focusLost (FocusChangeType)
 {
     // The key-ups of held letters go elsewhere from now on.
