@@ -270,6 +270,24 @@ public:
         listen();
     }
 
+    /** The user turns to the manager's window while the finder has the
+        keys: the window system's focus goes there, and its focus event
+        reaches the window's peer (read with the answers to the bed's own
+        focus queries, it would wait in the client library's queue until
+        another event came). */
+    void turnToManagerFromFinder()
+    {
+        auto& managerWindow = *main().managerWindow;
+        ASSERT_TRUE (runMessageLoopUntil ([&managerWindow]
+        {
+            holdFocus (managerWindow);
+            return managerWindow.getPeer()->isFocused();
+        }));
+
+        if (! managerWindow.hasKeyboardFocus (true))
+            managerWindow.getPeer()->handleFocusGain();
+    }
+
     /** The bank view, then a bank transfer from its menu (MIDI). */
     void startTransfer (int code)
     {
@@ -706,10 +724,11 @@ std::vector<KeyRoute> keyRoutes()
           [] (KeyRoutingBed& b) { return b.main().programFinder == nullptr && b.managerShown(); } },
         { "finder from EDIT, manager open", "nothing", "a click on the manager's LIBRARY button", "LIBRARY page shown",
           [=] (KeyRoutingBed& b) { b.openManager(); b.openFinderFromEditMenu(); },
-          [] (KeyRoutingBed& b) { b.clickCentre (*b.manager().pageButtons[1]); },
+          [] (KeyRoutingBed& b) { b.turnToManagerFromFinder(); b.clickCentre (*b.manager().pageButtons[1]); },
           [] (KeyRoutingBed& b) { return b.manager().isShowingLibraryPage(); } },
         { "finder from EDIT, manager open", "nothing", "Esc in the manager", "manager hidden",
-          [=] (KeyRoutingBed& b) { b.openManager(); b.openFinderFromEditMenu(); }, inManager (keyRoutingEsc), managerHidden },
+          [=] (KeyRoutingBed& b) { b.openManager(); b.openFinderFromEditMenu(); },
+          [] (KeyRoutingBed& b) { b.turnToManagerFromFinder(); b.typeInManager (keyRoutingEsc); }, managerHidden },
         { "finder", "a click on it", "Ctrl+W", "finder closed by the click; write dialog open",
           [=] (KeyRoutingBed& b) { finderOpen (b); b.clickCentre (*b.main().programFinder); }, inMain (keyRoutingCtrl ('W')),
           [] (KeyRoutingBed& b) { return b.main().programFinder == nullptr && b.main().writeDialogOpen; } },

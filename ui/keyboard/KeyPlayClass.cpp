@@ -198,8 +198,9 @@ void KeyPlayClass::takeFocusSoon (juce::Component* windowLeft)
         return;
     }
 
+    // A strip that has the keys already takes them from no other window.
     focusKeeper.quickTries = quickFocusTries;
-    focusKeeper.windowLeft = windowLeft;
+    focusKeeper.windowLeft = hasKeyboardFocus (false) ? nullptr : windowLeft;
     grabUnlessAnotherWindowHasKeys();
 
     focusKeeper.startTimer (quickFocusMs);
