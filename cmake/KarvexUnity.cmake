@@ -51,6 +51,7 @@ set(KARVEX_UNITY_SOLO
   tests/host/HostStressTest.cpp
   tests/host/PluginHostTest.cpp
   tests/support/WindowPixels.cpp
+  tests/support/XDisplayWatch.cpp
   tools/windowshots/ScenesManager.cpp
   tools/windowshots/ScenesMenus.cpp
   tools/windowshots/ScenesSections.cpp

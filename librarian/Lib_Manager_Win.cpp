@@ -3,6 +3,7 @@
 #include "librarian/LibClass.h"
 #include "librarian/LibraryManagerLink.h"
 #include "librarian/Plugin_Bank.h"
+#include "librarian/TextPrompts.h"
 #include "plugin/KarvexAudioProcessor.h"
 
 namespace karvex
@@ -160,6 +161,19 @@ bool Lib_Manager_Comp::isShowingLibraryPage() const noexcept
 bool Lib_Manager_Comp::isShowingPresetBankPage() const noexcept
 {
     return presetBankPage != nullptr && presetBankPage->isVisible();
+}
+
+bool Lib_Manager_Comp::boxInFront() const noexcept
+{
+    auto shown = [] (const juce::Component* box) { return box != nullptr && box->isVisible(); };
+
+    if (isShowingPresetBankPage())
+        return shown (presetBankPage->setCurrentBox.get()) || shown (presetBankPage->prompt.get());
+
+    if (isShowingLibraryPage())
+        return shown (libraryPage->prompt.get());
+
+    return false;
 }
 
 void Lib_Manager_Comp::resized()

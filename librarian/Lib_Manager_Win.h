@@ -54,6 +54,10 @@ public:
     bool isShowingLibraryPage() const noexcept;
     bool isShowingPresetBankPage() const noexcept;
 
+    /** Whether a box of the page shown (the set-current box, a prompt) lies
+        over it: until it is answered, the keys move nothing behind it. */
+    bool boxInFront() const noexcept;
+
     void paint (juce::Graphics& g) override;
     void resized() override;
     void mouseMove (const juce::MouseEvent& e) override;

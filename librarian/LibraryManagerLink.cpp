@@ -15,6 +15,13 @@ bool LibraryManagerLink::keyCommand (int sourceId, int keyCode, bool shift, bool
     if (mainComp.modalBoxInFront())
         return true;
 
+    // Behind a box of the manager (the set-current box, a question) no list
+    // moves and no panel opens; Esc still hides the manager, and letters
+    // still play.
+    if (sourceId == Lib_Manager_Comp::keySourceId && mainComp.managerWindow != nullptr
+        && mainComp.managerWindow->getManager().boxInFront() && keyCode != Lib_Manager_Comp::escapeCode)
+        return KeyPlayClass::isCommandCode (keyCode);
+
     if (sourceId == Lib_Manager_Comp::keySourceId && (keyCode == upCode || keyCode == downCode))
     {
         if (mainComp.managerWindow != nullptr)
@@ -60,8 +67,9 @@ void MainComp::openManagerWindow()
     managerWindow->toFront (true);
 
     // The window may not take the focus before the window system has shown
-    // it: the strip keeps asking for a while.
-    manager.keyStrip->takeFocusSoon();
+    // it: the strip keeps asking for a while, and takes the keys from this
+    // window, which the user leaves for it.
+    manager.keyStrip->takeFocusSoon (getTopLevelComponent());
 
     if (manager.presetBankPage != nullptr && manager.presetBankPage->isVisible())
     {

@@ -9,6 +9,7 @@
 #include "support/HostWindow.h"
 #include "support/MessageLoop.h"
 #include "support/MidiTestBed.h"
+#include "support/XDisplayWatch.h"
 
 #include "librarian/BankComp.h"
 #include "librarian/LibClass.h"
@@ -20,6 +21,7 @@
 #include "ui/editor/AppBar.h"
 #include "ui/editor/ContainerClass.h"
 #include "ui/editor/MsgCont.h"
+#include "ui/editor/OscSelect.h"
 #include "ui/editor/ProgBar.h"
 #include "ui/keyboard/KeyBrd.h"
 
@@ -250,6 +252,42 @@ public:
         listen();
     }
 
+    /** The pointer goes to a place of the screen beside both windows. */
+    void pointAtNeitherWindow()
+    {
+        const auto spot = main().managerWindow->getScreenBounds().getBottomRight() + juce::Point<int> (10, 10);
+        ASSERT_FALSE (window->getScreenBounds().contains (spot));
+        movePointerOnDisplay (spot);
+    }
+
+    /** The program finder from the EDIT menu, as a click on EDIT opens it. */
+    void openFinderFromEditMenu()
+    {
+        bed.menus->answerNext (10);
+        main().runAppBarCommand (AppBar::editId, main().appBar.get());
+        dispatchPendingMessages();
+        ASSERT_NE (main().programFinder, nullptr);
+        listen();
+    }
+
+    /** The user turns to the manager's window while the finder has the
+        keys: the window system's focus goes there, and its focus event
+        reaches the window's peer (read with the answers to the bed's own
+        focus queries, it would wait in the client library's queue until
+        another event came). */
+    void turnToManagerFromFinder()
+    {
+        auto& managerWindow = *main().managerWindow;
+        ASSERT_TRUE (runMessageLoopUntil ([&managerWindow]
+        {
+            holdFocus (managerWindow);
+            return managerWindow.getPeer()->isFocused();
+        }));
+
+        if (! managerWindow.hasKeyboardFocus (true))
+            managerWindow.getPeer()->handleFocusGain();
+    }
+
     /** The bank view, then a bank transfer from its menu (MIDI). */
     void startTransfer (int code)
     {
@@ -390,6 +428,36 @@ std::vector<KeyRoute> keyRoutes()
     };
     auto setCurrentCancel = presetPage;
     auto managerHidden = [] (KeyRoutingBed& b) { return ! b.managerShown(); };
+    auto setCurrentBoxUp = [] (KeyRoutingBed& b) { return b.managerShown() && b.manager().presetBankPage->setCurrentBox->isVisible(); };
+
+    // The manager's other boxes: the PRESET BANK page's rename prompt and
+    // the LIBRARY page's question of CLEAR ALL.
+    auto presetRenamePrompt = [=] (KeyRoutingBed& b)
+    {
+        presetRow (b);
+        b.clickCentre (*b.manager().presetBankPage->getButton (Plugin_Bank::renameIndex));
+        ASSERT_TRUE (b.manager().presetBankPage->prompt != nullptr && b.manager().presetBankPage->prompt->isVisible());
+    };
+    auto presetPromptUp = [] (KeyRoutingBed& b) { return b.managerShown() && b.manager().presetBankPage->prompt->isVisible(); };
+    auto clearAllQuestion = [=] (KeyRoutingBed& b)
+    {
+        libraryRow (b);
+        b.clickCentre (b.manager().libraryPage->getButton (LibClass::clearAllButton));
+        ASSERT_TRUE (b.manager().libraryPage->prompt != nullptr && b.manager().libraryPage->prompt->isVisible());
+    };
+    auto libraryQuestion = [=] (int button)
+    {
+        return [=] (KeyRoutingBed& b)
+        {
+            libraryRow (b);
+            b.clickCentre (b.manager().libraryPage->getButton (button));
+            ASSERT_TRUE (b.manager().libraryPage->prompt != nullptr && b.manager().libraryPage->prompt->isVisible());
+        };
+    };
+    auto libraryPromptUp = [] (KeyRoutingBed& b)
+    {
+        return b.managerShown() && b.manager().libraryPage->prompt->isVisible() && b.libraryList().selectedRow == 1;
+    };
     auto presetRowIs = [] (int r) { return [r] (KeyRoutingBed& b) { return b.presetList().selectedRow == r; }; };
 
     // The manager closed by Esc, DONE or its close icon; the main window then has the keys.
@@ -450,9 +518,32 @@ std::vector<KeyRoute> keyRoutes()
         { "bank view, message box", "nothing", "Down", "nothing",
           [] (KeyRoutingBed& b) { b.main().toggleBankList(); b.main().showMessage ("Please restart the Karvex"); },
           inMain (keyRoutingDown), nothing },
-        { "bank view, message box", "nothing", "Esc", "nothing",
+        { "bank view, message box", "nothing", "Esc", "nothing behind it; the box closed",
           [] (KeyRoutingBed& b) { b.main().toggleBankList(); b.main().showMessage ("Please restart the Karvex"); },
-          inMain (keyRoutingEsc), nothing },
+          inMain (keyRoutingEsc), [] (KeyRoutingBed& b) { return b.main().messageBox == nullptr; } },
+        { "message box, answered by Esc", "nothing", "F6", "bank view shown",
+          [] (KeyRoutingBed& b)
+          {
+              b.main().showMessage ("Please restart the Karvex");
+              b.typeInMain (keyRoutingEsc);
+              ASSERT_EQ (b.main().messageBox, nullptr);
+          },
+          inMain (keyRoutingF6), [] (KeyRoutingBed& b) { return b.model().bankListShown; } },
+
+        // The oscillator-type chooser covers the window: Esc closes it.
+        { "oscillator chooser", "nothing", "Esc", "chooser closed",
+          [] (KeyRoutingBed& b) { b.main().showOscSelect (28); ASSERT_TRUE (b.main().oscChooserOpen); }, inMain (keyRoutingEsc),
+          [] (KeyRoutingBed& b) { return ! b.main().oscChooserOpen; } },
+        { "oscillator chooser", "a row", "Esc", "chooser closed",
+          [] (KeyRoutingBed& b)
+          {
+              b.main().showOscSelect (28);
+              b.clickRow (b.main().oscChooser->typeList, OscSelect::rowHeight, 3);
+          },
+          inMain (keyRoutingEsc), [] (KeyRoutingBed& b) { return ! b.main().oscChooserOpen; } },
+        { "oscillator chooser", "nothing", "Down", "nothing behind it",
+          [] (KeyRoutingBed& b) { b.main().showOscSelect (28); }, inMain (keyRoutingDown),
+          [] (KeyRoutingBed& b) { return b.main().oscChooserOpen; } },
         { "bank view, message box answered", "OK", "Down", "program 1 selected",
           [] (KeyRoutingBed& b)
           {
@@ -512,7 +603,50 @@ std::vector<KeyRoute> keyRoutes()
         { "PRESET BANK", "background", "Down", "row 3 selected", presetBackground, inManager (keyRoutingDown), presetRowIs (3) },
         { "PRESET BANK", "background", "Esc", "manager hidden", presetBackground, inManager (keyRoutingEsc), managerHidden },
         { "PRESET BANK", "set-current box", "Esc", "manager hidden", setCurrentBox, inManager (keyRoutingEsc), managerHidden },
-        { "PRESET BANK", "set-current box", "Down", "row 1 selected", setCurrentBox, inManager (keyRoutingDown), presetRowIs (1) },
+        { "PRESET BANK", "set-current box", "Down", "nothing behind it", setCurrentBox, inManager (keyRoutingDown), setCurrentBoxUp },
+        { "PRESET BANK, set-current box", "nothing (just opened)", "Down", "nothing behind it",
+          [] (KeyRoutingBed& b) { b.openManager(); }, inManager (keyRoutingDown), setCurrentBoxUp },
+        { "PRESET BANK, set-current box", "nothing (just opened)", "Up", "nothing behind it",
+          [] (KeyRoutingBed& b) { b.openManager(); }, inManager (keyRoutingUp), setCurrentBoxUp },
+        { "PRESET BANK, set-current box", "nothing (just opened)", "F6", "nothing behind it",
+          [] (KeyRoutingBed& b) { b.openManager(); }, inManager (keyRoutingF6), setCurrentBoxUp },
+        { "PRESET BANK, set-current box", "nothing (just opened)", "Esc", "manager hidden",
+          [] (KeyRoutingBed& b) { b.openManager(); }, inManager (keyRoutingEsc), managerHidden },
+        { "PRESET BANK, rename prompt", "RENAME", "Down", "nothing behind it", presetRenamePrompt, inManager (keyRoutingDown),
+          [=] (KeyRoutingBed& b) { return presetPromptUp (b) && b.presetList().selectedRow == 2; } },
+        { "PRESET BANK, rename prompt", "RENAME", "Up", "nothing behind it", presetRenamePrompt, inManager (keyRoutingUp),
+          [=] (KeyRoutingBed& b) { return presetPromptUp (b) && b.presetList().selectedRow == 2; } },
+        { "PRESET BANK, rename prompt", "RENAME", "F7", "nothing behind it", presetRenamePrompt, inManager (keyRoutingF7), presetPromptUp },
+        { "PRESET BANK, rename prompt", "RENAME", "Esc", "manager hidden", presetRenamePrompt, inManager (keyRoutingEsc), managerHidden },
+        { "LIBRARY, CLEAR ALL's question", "CLEAR ALL", "Down", "nothing behind it", clearAllQuestion, inManager (keyRoutingDown), libraryPromptUp },
+        { "LIBRARY, CLEAR ALL's question", "CLEAR ALL", "Up", "nothing behind it", clearAllQuestion, inManager (keyRoutingUp), libraryPromptUp },
+        { "LIBRARY, CLEAR ALL's question", "CLEAR ALL", "F6", "nothing behind it", clearAllQuestion, inManager (keyRoutingF6), libraryPromptUp },
+        { "LIBRARY, CLEAR ALL's question", "CLEAR ALL", "Esc", "manager hidden", clearAllQuestion, inManager (keyRoutingEsc), managerHidden },
+        { "LIBRARY, DELETE's question", "DELETE", "Down", "nothing behind it", libraryQuestion (LibClass::deleteButton),
+          inManager (keyRoutingDown), libraryPromptUp },
+        { "LIBRARY, ADD CURRENT's name prompt", "ADD CURRENT", "Up", "nothing behind it", libraryQuestion (LibClass::addCurrentButton),
+          inManager (keyRoutingUp), libraryPromptUp },
+        { "LIBRARY, RENAME's name prompt", "RENAME", "Down", "nothing behind it", libraryQuestion (LibClass::renameButton),
+          inManager (keyRoutingDown), libraryPromptUp },
+
+        // Once a box is answered, the keys act on the page again.
+        { "PRESET BANK", "set-current CANCEL", "Down", "row 1 selected", setCurrentCancel, inManager (keyRoutingDown), presetRowIs (1) },
+        { "PRESET BANK", "rename prompt's CANCEL", "Down", "row 3 selected",
+          [=] (KeyRoutingBed& b)
+          {
+              presetRenamePrompt (b);
+              b.clickCentre (*b.manager().presetBankPage->prompt->cancelButton);
+              ASSERT_FALSE (b.manager().presetBankPage->prompt->isVisible());
+          },
+          inManager (keyRoutingDown), presetRowIs (3) },
+        { "LIBRARY", "CLEAR ALL's CANCEL", "Down", "row 2 applied",
+          [=] (KeyRoutingBed& b)
+          {
+              clearAllQuestion (b);
+              b.clickCentre (*b.manager().libraryPage->prompt->cancelButton);
+              ASSERT_FALSE (b.manager().libraryPage->prompt->isVisible());
+          },
+          inManager (keyRoutingDown), [] (KeyRoutingBed& b) { return keyRoutingEditBufferIsLibraryProgram (b, 2); } },
         { "PRESET BANK", "set-current CANCEL", "Esc", "manager hidden", setCurrentCancel, inManager (keyRoutingEsc), managerHidden },
         { "PRESET BANK", "set-current CANCEL", "F7", "passed on: MIDI setup open", setCurrentCancel, inManager (keyRoutingF7),
           [] (KeyRoutingBed& b) { return b.main().midiSetupOpen; } },
@@ -529,6 +663,18 @@ std::vector<KeyRoute> keyRoutes()
           [] (KeyRoutingBed& b) { return b.main().midiSetupOpen; } },
         { "main window, manager closed by Esc", "nothing", "Esc", "nothing",
           [=] (KeyRoutingBed& b) { afterManagerEsc (b); mainHasKeys (b); }, inMain (keyRoutingEsc), nothing },
+        { "main window, manager closed by Esc, the pointer over neither window", "nothing", "F6", "bank view shown",
+          [=] (KeyRoutingBed& b) { b.openManager(); b.pointAtNeitherWindow(); b.typeInManager (keyRoutingEsc); mainHasKeys (b); },
+          inMain (keyRoutingF6), [] (KeyRoutingBed& b) { return b.model().bankListShown; } },
+        { "main window, manager closed by DONE, the pointer over neither window", "nothing", "F7", "MIDI setup open",
+          [=] (KeyRoutingBed& b) { b.openLibraryPage(); b.pointAtNeitherWindow(); b.clickCentre (b.manager().libraryPage->getButton (LibClass::doneButton)); mainHasKeys (b); },
+          inMain (keyRoutingF7), [] (KeyRoutingBed& b) { return b.main().midiSetupOpen; } },
+        { "main window, manager closed by its icon, the pointer over neither window", "nothing", "Ctrl+W", "write dialog open",
+          [=] (KeyRoutingBed& b) { b.openManager(); b.pointAtNeitherWindow(); b.clickCentre (*b.manager().windowTools); mainHasKeys (b); },
+          inMain (keyRoutingCtrl ('W')), [] (KeyRoutingBed& b) { return b.main().writeDialogOpen; } },
+        { "main window, manager closed by Esc with the set-current box up", "nothing", "F6", "bank view shown",
+          [=] (KeyRoutingBed& b) { b.openManager(); b.typeInManager (keyRoutingEsc); mainHasKeys (b); },
+          inMain (keyRoutingF6), [] (KeyRoutingBed& b) { return b.model().bankListShown; } },
 
         // The program finder: opened by its key, searched, closed.
         { "main window", "nothing", "Ctrl+G", "finder open, searching by name, with the keys",
@@ -536,7 +682,7 @@ std::vector<KeyRoute> keyRoutes()
           [] (KeyRoutingBed& b)
           {
               auto* f = b.main().programFinder.get();
-              return f != nullptr && f->isShowing() && f->searchMode == ContainerClass::byName && f->isCurrentlyModal (false)
+              return f != nullptr && f->isShowing() && f->searchMode == ContainerClass::byName && f->isCurrentlyModal (false) && f->hasKeyboardFocus (true)
                   && f->getBounds() == b.main().getLocalBounds();
           } },
         { "finder", "nothing", "Alt+K V R, Return", "first match by name selected and sent, finder closed",
@@ -573,10 +719,34 @@ std::vector<KeyRoute> keyRoutes()
               ASSERT_TRUE (runMessageLoopUntil ([&b] { return b.mainStrip().hasKeyboardFocus (false); }));
           },
           inMain (keyRoutingF6), [] (KeyRoutingBed& b) { return b.model().bankListShown; } },
+        { "finder from EDIT, manager open", "nothing", "Esc", "finder closed, manager open",
+          [=] (KeyRoutingBed& b) { b.openManager(); b.openFinderFromEditMenu(); }, inMain (keyRoutingEsc),
+          [] (KeyRoutingBed& b) { return b.main().programFinder == nullptr && b.managerShown(); } },
+        { "finder from EDIT, manager open", "nothing", "a click on the manager's LIBRARY button", "LIBRARY page shown",
+          [=] (KeyRoutingBed& b) { b.openManager(); b.openFinderFromEditMenu(); },
+          [] (KeyRoutingBed& b) { b.turnToManagerFromFinder(); b.clickCentre (*b.manager().pageButtons[1]); },
+          [] (KeyRoutingBed& b) { return b.manager().isShowingLibraryPage(); } },
+        { "finder from EDIT, manager open", "nothing", "Esc in the manager", "manager hidden",
+          [=] (KeyRoutingBed& b) { b.openManager(); b.openFinderFromEditMenu(); },
+          [] (KeyRoutingBed& b) { b.turnToManagerFromFinder(); b.typeInManager (keyRoutingEsc); }, managerHidden },
         { "finder", "a click on it", "Ctrl+W", "finder closed by the click; write dialog open",
           [=] (KeyRoutingBed& b) { finderOpen (b); b.clickCentre (*b.main().programFinder); }, inMain (keyRoutingCtrl ('W')),
           [] (KeyRoutingBed& b) { return b.main().programFinder == nullptr && b.main().writeDialogOpen; } },
     };
+}
+
+/** The fatal failures of the running test so far (HasFatalFailure stays true
+    for every row after the first). */
+int keyRoutingFatalFailures()
+{
+    const auto* result = ::testing::UnitTest::GetInstance()->current_test_info()->result();
+    int n = 0;
+
+    for (int i = 0; i < result->total_part_count(); ++i)
+        if (result->GetTestPartResult (i).fatally_failed())
+            ++n;
+
+    return n;
 }
 } // namespace
 
@@ -589,9 +759,11 @@ TEST (KeyRoutingWindowTest, KeysActOnThePanelInFrontAndOnNothingBehindABox)
         SCOPED_TRACE (name.toStdString());
 
         KeyRoutingBed b;
+        const int fatalBefore = keyRoutingFatalFailures();
         route.arrange (b);
 
-        if (::testing::Test::HasFatalFailure())
+        // A row whose arranging failed goes no further; the next rows still run.
+        if (keyRoutingFatalFailures() > fatalBefore)
             continue;
 
         b.listen();
@@ -609,7 +781,7 @@ TEST (KeyRoutingWindowTest, KeysActOnThePanelInFrontAndOnNothingBehindABox)
                 << heard.sysEx.size() << " SysEx and " << heard.channelMessages.size() << " channel messages heard";
             EXPECT_FALSE (keyRoutingHeardProgramChange (heard));
             EXPECT_TRUE (juce::String (route.front) != "bank view, receiving" || b.model().bankTransferRunning);
-            EXPECT_TRUE (juce::String (route.front).startsWith ("finder") || before.same (b));
+            EXPECT_TRUE (before.same (b)) << b.describe();
             EXPECT_TRUE (route.effect (b));
         }
         else
@@ -712,3 +884,97 @@ TEST (KeyRoutingWindowTest, ComputerKeysNeverPlayAtVelocityZero)
 }
 
 
+
+// A GTK host ends the process at the first X error. Under a window manager,
+// which destroys a closed window's frame on its own connection whenever it
+// gets to it, closing the manager must leave no focus query climbing from
+// that frame: many closings give a late frame every chance to be caught.
+TEST (KeyRoutingWindowTest, ClosingTheManagerByEscUnderAWindowManagerMakesNoXError)
+{
+    TwmOnDisplay windowManager;
+    XErrorCounter errors;
+    KeyRoutingBed b;
+
+    if (! runMessageLoopUntil ([&b] { return TwmOnDisplay::frames (*b.window); }))
+        GTEST_SKIP() << "no window manager frames the windows here (twm is not installed)";
+
+    for (int i = 0; i < 200; ++i)
+    {
+        SCOPED_TRACE ("closing " + std::to_string (i + 1));
+
+        // F5 opens the manager with its "Preset name / Replace" box; Esc
+        // with the pointer over the manager, the box still up or, every
+        // other time, answered by CANCEL first.
+        b.openManager();
+        ASSERT_TRUE (b.manager().presetBankPage->setCurrentBox->isVisible());
+
+        if (i % 2 == 1)
+        {
+            b.clickCentre (*b.manager().presetBankPage->setCurrentBox->cancelButton);
+            ASSERT_FALSE (b.manager().presetBankPage->setCurrentBox->isVisible());
+        }
+
+        movePointerOnDisplay (b.main().managerWindow->getScreenBounds().getCentre());
+        b.typeInManager (keyRoutingEsc);
+        ASSERT_FALSE (b.managerShown());
+
+        ASSERT_TRUE (runMessageLoopUntil ([&b] { return b.mainStrip().hasKeyboardFocus (false); })) << b.describe();
+        ASSERT_EQ (errors.errorsSoFar(), 0) << errors.lastError();
+    }
+}
+
+// Under a window manager that gives the keys to the window under the pointer
+// when the one that had them goes, the plug-in window takes them back after
+// the manager closes, wherever the pointer is: the next key reaches it
+// without a click.
+TEST (KeyRoutingWindowTest, AfterTheManagerClosesUnderAWindowManagerTheKeysAreTheMainWindowsWhereverThePointerIs)
+{
+    TwmOnDisplay windowManager;
+    XErrorCounter errors;
+    KeyRoutingBed b;
+
+    if (! runMessageLoopUntil ([&b] { return TwmOnDisplay::frames (*b.window); }))
+        GTEST_SKIP() << "no window manager frames the windows here (twm is not installed)";
+
+    struct Closing { const char* how; std::function<void (KeyRoutingBed&)> close; };
+    const Closing closings[] = {
+        { "Esc", [] (KeyRoutingBed& bed) { bed.typeInManager (keyRoutingEsc); } },
+        { "DONE", [] (KeyRoutingBed& bed) { bed.clickCentre (*bed.manager().presetBankPage->getButton (Plugin_Bank::doneIndex)); } },
+        { "its close icon", [] (KeyRoutingBed& bed) { bed.clickCentre (*bed.manager().windowTools); } },
+    };
+
+    for (const auto& closing : closings)
+    {
+        for (const bool pointerOverManager : { true, false })
+        {
+            SCOPED_TRACE (std::string ("closed by ") + closing.how + ", pointer "
+                          + (pointerOverManager ? "over the manager" : "over neither window"));
+
+            b.openManager();
+            b.clickCentre (*b.manager().presetBankPage->setCurrentBox->cancelButton);
+
+            if (pointerOverManager)
+                movePointerOnDisplay (b.main().managerWindow->getScreenBounds().getCentre());
+            else
+                b.pointAtNeitherWindow();
+
+            closing.close (b);
+            ASSERT_FALSE (b.managerShown());
+
+            // The window system's focus and JUCE's are the main window's, and
+            // stay there while the window manager does what it does.
+            auto mainHasKeys = [&b] { return b.mainStrip().hasKeyboardFocus (false) && hasWindowSystemFocus (*b.window); };
+            ASSERT_TRUE (runMessageLoopUntil (mainHasKeys)) << b.describe();
+            ASSERT_TRUE (runMessageLoopForTimerTicks (50, 20));
+            ASSERT_TRUE (mainHasKeys()) << b.describe();
+
+            // The next key goes where the window system sends it: F6 shows the bank view.
+            b.window->getPeer()->handleKeyPress (keyRoutingF6);
+            b.window->getPeer()->handleKeyUpOrDown (false);
+            dispatchPendingMessages();
+            EXPECT_TRUE (b.model().bankListShown) << b.describe();
+            b.main().closeBankList();
+            ASSERT_EQ (errors.errorsSoFar(), 0) << errors.lastError();
+        }
+    }
+}

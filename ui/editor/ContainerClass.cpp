@@ -226,6 +226,11 @@ juce::String ContainerClass::keyText (const juce::KeyPress& key)
     return {};
 }
 
+bool ContainerClass::canModalEventBeSentToComponent (const juce::Component* target)
+{
+    return target != nullptr && target->getTopLevelComponent() != getTopLevelComponent();
+}
+
 bool ContainerClass::keyPressed (const juce::KeyPress& key)
 {
     const int k = key.getKeyCode();

@@ -62,6 +62,11 @@ public:
     void mouseDoubleClick (const juce::MouseEvent&) override       { sendChangeMessage(); }
     void mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&) override {}
 
+    /** Modal for its own window only: another window of the plug-in (the
+        library manager's) stays the user's to click, type in and close while
+        the finder is open. */
+    bool canModalEventBeSentToComponent (const juce::Component* target) override;
+
     /** Computer-key playing: a Shift key with playing switched on plays the
         key code + 32 as a computer key, and every key-state change releases
         the computer keys no longer down. Both answer whether the key was

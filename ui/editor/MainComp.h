@@ -182,9 +182,17 @@ public:
         is: the keys it leaves unused act on nothing behind it. */
     bool modalBoxInFront() const noexcept;
 
+    /** While such a box is in front, a key (its key-play code) acts on it
+        alone: Esc answers a message box. True when the box took the key. */
+    bool boxInFrontTakesKey (int code);
+
     /** After a panel or window that held the keys went: the keyboard panel's
         key-play strip takes them back. */
     void giveKeysBack();
+
+    /** Hides the library manager window (Esc, DONE, its close icon), the
+        keys back with this window first. */
+    void hideManagerWindow();
 
     /** What a button of the bar (or a key) asks for, by AppBarCommandId. */
     void runAppBarCommand (int id, AppBar* bar);

@@ -376,7 +376,8 @@ void MainComp::showProgramFinder()
     programFinder->addChangeListener (this);
 
     // Modal without a loop, like the about panel: its keys reach it wherever
-    // the focus was, and nothing behind it takes the mouse.
+    // the focus was, and nothing behind it takes the mouse. The library
+    // manager's window is not behind it (ContainerClass lets it be).
     programFinder->enterModalState (true, nullptr, false);
     programFinder->startNameSearch();
 }

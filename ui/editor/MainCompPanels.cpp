@@ -353,18 +353,67 @@ bool MainComp::modalBoxInFront() const noexcept
 
 void MainComp::giveKeysBack()
 {
+    // The finder, while open, holds the window's keys itself.
+    if (programFinder != nullptr)
+    {
+        if (programFinder->isShowing())
+            programFinder->grabKeyboardFocus();
+
+        return;
+    }
+
     if (keyboardPanel != nullptr)
         keyboardPanel->keyPlayStrip.takeFocusSoon();
 }
 
+bool MainComp::boxInFrontTakesKey (int code)
+{
+    if (! modalBoxInFront())
+        return false;
+
+    // Esc answers the message box as its only button does; a transfer's box
+    // ends only by its CANCEL.
+    if (code == keyEscape && messageBox != nullptr)
+        msgButtonClicked (messageBox->messageKind, MsgCont::okButtonId);
+
+    return true;
+}
+
+void MainComp::hideManagerWindow()
+{
+    if (managerWindow == nullptr || managerWindowTools == nullptr)
+        return;
+
+    // The keys come back here while the manager's window is still on the
+    // screen. Left with it, the window system's focus would fall back to the
+    // window manager's frame of it, which the window manager destroys when it
+    // gets to it; a focus query then (JUCE makes one for every focus change
+    // and grab) asks about a window that is gone, and a GTK host ends at
+    // that X error. The strip goes on asking for the keys for a while: a
+    // window manager may still hand them to the window under the pointer.
+    if (managerWindow->isVisible())
+    {
+        juce::Component* keys = programFinder.get();
+
+        if (keys == nullptr && keyboardPanel != nullptr)
+            keys = &keyboardPanel->keyPlayStrip;
+
+        if (keys != nullptr && keys->isShowing())
+            keys->grabKeyboardFocus();
+    }
+
+    managerWindowTools->hide();
+    giveKeysBack();
+}
+
 bool MainComp::keyPressed (const juce::KeyPress& key)
 {
+    const int code = keyCodeFor (key);
+
     // What the box in front leaves unused goes no further: a transfer can
     // only be cancelled, and the finder's keys are its own.
-    if (modalBoxInFront() || programFinder != nullptr)
+    if (boxInFrontTakesKey (code) || programFinder != nullptr)
         return true;
-
-    const int code = keyCodeFor (key);
 
     if (code < 0)
         return false;
@@ -378,8 +427,24 @@ bool MainComp::keyCommand (int sourceId, int code, bool /*shift*/, bool /*alt*/,
 {
     // A key-play strip that still had the keys when a box came up (the
     // manager window's, say) acts on nothing behind the box either.
-    if (modalBoxInFront())
+    if (boxInFrontTakesKey (ctrl || command ? -1 : code))
         return true;
+
+    const bool fromManager = sourceId == ActivePanelId::managerKeys || sourceId == ActivePanelId::presetBankList;
+
+    // Nor behind the finder, which holds this window's keys while it is open
+    // (the manager's own keys still act on the manager).
+    if (programFinder != nullptr && ! fromManager)
+        return true;
+
+    // The oscillator chooser covers the window; Esc closes it as it closes
+    // every other box.
+    if (oscChooserOpen && code == keyEscape && ! ctrl && ! command && ! fromManager)
+    {
+        closeOscSelect();
+        giveKeysBack();
+        return true;
+    }
 
     if (ctrl || command)
     {
@@ -471,11 +536,7 @@ bool MainComp::keyCommand (int sourceId, int code, bool /*shift*/, bool /*alt*/,
 
                 case ActivePanelId::managerKeys:
                 case ActivePanelId::presetBankList:
-                    if (managerWindow != nullptr && managerWindowTools != nullptr)
-                    {
-                        managerWindowTools->hide();
-                        giveKeysBack();
-                    }
+                    hideManagerWindow();
                     break;
 
                 default:
@@ -706,7 +767,7 @@ void MainComp::winToolClicked (WinMovCan* source, int zone)
     {
         case minimiseZone:   managerWindowTools->minimise();         break;
         case fullScreenZone: managerWindowTools->toggleFullScreen(); break;
-        case hideZone:       managerWindowTools->hide(); giveKeysBack(); break;
+        case hideZone:       hideManagerWindow(); break;
         default: break;
     }
 }

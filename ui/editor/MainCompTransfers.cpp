@@ -217,6 +217,9 @@ void MainComp::msgButtonClicked (int, int)
 
     // The release is the box's last step, so it may go from here.
     messageBox.reset();
+
+    // The box had the keys.
+    giveKeysBack();
 }
 
 void MainComp::keepBoxesInFront()

@@ -11,24 +11,20 @@ namespace
     constexpr int quickFocusTries = 40;
     constexpr int focusWatchMs = 250;
 
-    /** Whether one of this program's other windows has the focus of the window
-        system: the user works there (the library manager, say). */
-    bool keyPlayOtherWindowHasFocus (const juce::ComponentPeer* own)
+    /** The top-level window of another of this program's windows that holds
+        the keys (the library manager, a menu), or nullptr. Read from JUCE's
+        own record of the focus, never asked of the window system: the window
+        it would name may be gone by then, and a GTK host ends at the X error
+        of such a question. */
+    juce::Component* keyPlayOtherWindowWithKeys (const juce::Component& strip)
     {
-        for (int i = juce::ComponentPeer::getNumPeers(); --i >= 0;)
-            if (auto* peer = juce::ComponentPeer::getPeer (i); peer != own && peer->isFocused()
-                                                              && peer->getComponent().isShowing())
-                return true;
+        auto* focused = juce::Component::getCurrentlyFocusedComponent();
 
-        return false;
-    }
+        if (focused == nullptr || ! focused->isShowing()
+            || focused->getTopLevelComponent() == strip.getTopLevelComponent())
+            return nullptr;
 
-    /** A grab moves the window system's focus too: never take it from another
-        of our windows in front (the strip may have been shown again behind it). */
-    void keyPlayGrabUnlessAnotherWindowHasFocus (juce::Component& strip)
-    {
-        if (! keyPlayOtherWindowHasFocus (strip.getPeer()))
-            strip.grabKeyboardFocus();
+        return focused->getTopLevelComponent();
     }
 }
 
@@ -63,12 +59,12 @@ bool KeyPlayClass::sendKeyCommand (int code, bool shift, bool alt, bool ctrl, bo
     return used;
 }
 
-int KeyPlayClass::commandCodeOf (int k)
+namespace
 {
-    using KP = juce::KeyPress;
+    struct KeyPlayCommand { int key; int code; };
 
-    struct Entry { int key; int code; };
-    static const Entry table[] = {
+    using KP = juce::KeyPress;
+    const KeyPlayCommand keyPlayCommands[] = {
         { KP::homeKey, 1 },       { KP::endKey, 4 },        { KP::insertKey, 5 },     { KP::backspaceKey, 8 },
         { KP::tabKey, 9 },        { KP::pageUpKey, 11 },    { KP::pageDownKey, 12 },  { KP::returnKey, 13 },
         { KP::escapeKey, 27 },    { KP::leftKey, 28 },      { KP::rightKey, 29 },     { KP::upKey, 30 },
@@ -77,12 +73,21 @@ int KeyPlayClass::commandCodeOf (int k)
         { KP::F5Key, 204 },       { KP::F6Key, 205 },       { KP::F7Key, 206 },       { KP::F8Key, 207 },
         { KP::F9Key, 208 },       { KP::F10Key, 209 },      { KP::F11Key, 210 },      { KP::F12Key, 211 },
     };
+}
 
-    for (const auto& e : table)
+int KeyPlayClass::commandCodeOf (int k)
+{
+    for (const auto& e : keyPlayCommands)
         if (e.key == k)
             return e.code;
 
     return -1;
+}
+
+bool KeyPlayClass::isCommandCode (int code)
+{
+    return std::any_of (std::begin (keyPlayCommands), std::end (keyPlayCommands),
+                        [code] (const KeyPlayCommand& e) { return e.code == code; });
 }
 
 bool KeyPlayClass::translateKeyPress (const juce::KeyPress& key)
@@ -160,6 +165,14 @@ void KeyPlayClass::mouseUp (const juce::MouseEvent& e)
     listeners.callLastFirst ([x, y] (KeyPlayListener& l) { l.keyPlayMouseUp (x, y); });
 }
 
+void KeyPlayClass::focusGained (FocusChangeType)
+{
+    // Asked for and had: the window the user left is no longer to be taken
+    // from (a finder opened there takes the keys back for good).
+    focusKeeper.quickTries = 0;
+    focusKeeper.windowLeft = nullptr;
+}
+
 void KeyPlayClass::focusLost (FocusChangeType)
 {
     // The key-ups of held letters go elsewhere from now on.
@@ -169,15 +182,15 @@ void KeyPlayClass::focusLost (FocusChangeType)
 
 void KeyPlayClass::visibilityChanged()
 {
-    takeFocusSoon();
+    takeFocusSoon (nullptr);
 }
 
 void KeyPlayClass::parentHierarchyChanged()
 {
-    takeFocusSoon();
+    takeFocusSoon (nullptr);
 }
 
-void KeyPlayClass::takeFocusSoon()
+void KeyPlayClass::takeFocusSoon (juce::Component* windowLeft)
 {
     if (! isShowing())
     {
@@ -185,10 +198,23 @@ void KeyPlayClass::takeFocusSoon()
         return;
     }
 
+    // A strip that has the keys already takes them from no other window.
     focusKeeper.quickTries = quickFocusTries;
-    keyPlayGrabUnlessAnotherWindowHasFocus (*this);
+    focusKeeper.windowLeft = hasKeyboardFocus (false) ? nullptr : windowLeft;
+    grabUnlessAnotherWindowHasKeys();
 
     focusKeeper.startTimer (quickFocusMs);
+}
+
+void KeyPlayClass::grabUnlessAnotherWindowHasKeys()
+{
+    // A grab moves the window system's focus too: never take it from another
+    // of our windows in front (the strip may have been shown again behind
+    // it), only from the one the user left for this.
+    auto* other = keyPlayOtherWindowWithKeys (*this);
+
+    if (other == nullptr || other == focusKeeper.windowLeft.getComponent())
+        grabKeyboardFocus();
 }
 
 void KeyPlayClass::keepFocus()
@@ -202,24 +228,25 @@ void KeyPlayClass::keepFocus()
     if (hasKeyboardFocus (false))
     {
         focusKeeper.quickTries = 0;
+        focusKeeper.windowLeft = nullptr;
     }
     else if (focusKeeper.quickTries > 0)
     {
         // The window may not be able to take the focus yet.
         --focusKeeper.quickTries;
-        keyPlayGrabUnlessAnotherWindowHasFocus (*this);
+        grabUnlessAnotherWindowHasKeys();
     }
     else
     {
-        // Take the keys back only inside a window that has the focus and where
-        // nothing else holds them: never from another program or window. A
-        // container of the strip (the window itself, given the focus by the
-        // window system) holds them for nobody.
+        // Take the keys back only inside our own window, when JUCE records
+        // the focus there and nothing else holds them: never from another
+        // program or window. A container of the strip (the window itself,
+        // given the focus by the window system) holds them for nobody, nor
+        // does a panel that went.
         auto* focused = juce::Component::getCurrentlyFocusedComponent();
-        auto* peer = getPeer();
 
-        if (peer != nullptr && peer->isFocused()
-            && (focused == nullptr || ! focused->isShowing() || focused->isParentOf (this)))
+        if (focused != nullptr && focused->getTopLevelComponent() == getTopLevelComponent()
+            && (! focused->isShowing() || focused->isParentOf (this)))
             grabKeyboardFocus();
     }
 

@@ -55,6 +55,10 @@ public:
     /** The command code of a key of the translation table, or -1. */
     static int commandCodeOf (int juceKeyCode);
 
+    /** Whether a code given to the listeners is one of the table's (not a
+        character). */
+    static bool isCommandCode (int code);
+
     bool translateKeyPress (const juce::KeyPress& key);
 
     void setSourceId (int id) noexcept   { sourceId = id; }
@@ -65,8 +69,10 @@ public:
     void setKeyStateFunction (KeyStateFunction f)   { keyState = std::move (f); }
 
     /** Takes the keyboard focus now, and keeps trying for a while when the
-        window cannot give it yet. */
-    void takeFocusSoon();
+        window cannot give it yet; never from another of this program's
+        windows but windowLeft, the one whose keys the user leaves for this
+        strip's window (the main window when the manager opens). */
+    void takeFocusSoon (juce::Component* windowLeft = nullptr);
 
     bool keyPressed (const juce::KeyPress& key) override;
     bool keyStateChanged (bool isKeyDown) override;
@@ -76,6 +82,7 @@ public:
     void mouseDown (const juce::MouseEvent& e) override;
     void mouseDrag (const juce::MouseEvent& e) override;
     void mouseUp (const juce::MouseEvent& e) override;
+    void focusGained (FocusChangeType cause) override;
     void focusLost (FocusChangeType cause) override;
     void visibilityChanged() override;
     void parentHierarchyChanged() override;
@@ -97,9 +104,11 @@ private:
         void timerCallback() override   { strip.keepFocus(); }
         KeyPlayClass& strip;
         int quickTries = 0;
+        juce::Component::SafePointer<juce::Component> windowLeft;
     };
 
     void keepFocus();
+    void grabUnlessAnotherWindowHasKeys();
 
     WidgetListenerList<KeyPlayListener> listeners;
     int sourceId;

@@ -1,0 +1,144 @@
+// JUCE's own switch for its X declarations; the X headers stay in this file,
+// their macros clash with names elsewhere.
+#define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
+#include "XDisplayWatch.h"
+
+#include <atomic>
+
+namespace karvex
+{
+
+namespace
+{
+std::atomic<int> xErrorsCounted { 0 };
+std::atomic<unsigned char> lastXErrorCode { 0 }, lastXErrorRequest { 0 };
+std::atomic<unsigned long> lastXErrorResource { 0 };
+
+int countXError (::Display*, ::XErrorEvent* event)
+{
+    lastXErrorCode = event->error_code;
+    lastXErrorRequest = event->request_code;
+    lastXErrorResource = event->resourceid;
+    ++xErrorsCounted;
+    return 0;
+}
+
+using XErrorHandlerFunction = int (*) (::Display*, ::XErrorEvent*);
+}
+
+XErrorCounter::XErrorCounter()
+{
+    // JUCE binds Xlib's functions when it first connects to the display.
+    juce::XWindowSystem::getInstance();
+    xErrorsCounted = 0;
+    handlerBefore = reinterpret_cast<void*> (juce::X11Symbols::getInstance()->xSetErrorHandler (&countXError));
+}
+
+XErrorCounter::~XErrorCounter()
+{
+    errorsSoFar();
+    juce::X11Symbols::getInstance()->xSetErrorHandler (reinterpret_cast<XErrorHandlerFunction> (handlerBefore));
+}
+
+int XErrorCounter::errorsSoFar()
+{
+    if (auto* display = juce::XWindowSystem::getInstance()->getDisplay())
+    {
+        juce::XWindowSystemUtilities::ScopedXLock lock;
+        juce::X11Symbols::getInstance()->xSync (display, False);
+    }
+
+    return xErrorsCounted;
+}
+
+juce::String XErrorCounter::lastError() const
+{
+    if (xErrorsCounted == 0)
+        return "none";
+
+    return "X error " + juce::String ((int) lastXErrorCode) + " on request " + juce::String ((int) lastXErrorRequest)
+         + " about 0x" + juce::String::toHexString ((juce::int64) lastXErrorResource.load());
+}
+
+//==============================================================================
+TwmOnDisplay::TwmOnDisplay()
+{
+    const auto twmPath = juce::File ("/usr/bin/twm");
+
+    if (! twmPath.existsAsFile())
+        return;
+
+    // Interactive placement would grab the server until a click that never
+    // comes; the fonts named are those every X server has.
+    juce::String rc = juce::File ("/etc/X11/twm/system.twmrc").loadFileAsString();
+    rc << "\nRandomPlacement\nNoGrabServer\n";
+
+    for (auto* font : { "TitleFont", "ResizeFont", "MenuFont", "IconFont", "IconManagerFont" })
+        rc << font << " \"fixed\"\n";
+
+    settings.getFile().replaceWithText (rc);
+    twm.start (juce::StringArray { twmPath.getFullPathName(), "-f", settings.getFile().getFullPathName() }, 0);
+}
+
+TwmOnDisplay::~TwmOnDisplay()
+{
+    if (twm.isRunning())
+    {
+        twm.kill();
+        twm.waitForProcessToFinish (10000);
+    }
+}
+
+bool TwmOnDisplay::frames (juce::Component& top)
+{
+    auto* peer = top.getPeer();
+    auto* display = juce::XWindowSystem::getInstance()->getDisplay();
+
+    if (peer == nullptr || display == nullptr)
+        return false;
+
+    ::Window root = 0, parent = 0, *children = nullptr;
+    unsigned int count = 0;
+    juce::XWindowSystemUtilities::ScopedXLock lock;
+    auto* x11 = juce::X11Symbols::getInstance();
+
+    if (x11->xQueryTree (display, (::Window) (juce::pointer_sized_uint) peer->getNativeHandle(), &root, &parent,
+                         &children, &count) == 0)
+        return false;
+
+    if (children != nullptr)
+        x11->xFree (children);
+
+    return parent != root;
+}
+
+bool hasWindowSystemFocus (juce::Component& top)
+{
+    auto* peer = top.getPeer();
+    auto* display = juce::XWindowSystem::getInstance()->getDisplay();
+
+    if (peer == nullptr || display == nullptr)
+        return false;
+
+    ::Window focused = 0;
+    int revertTo = 0;
+    juce::XWindowSystemUtilities::ScopedXLock lock;
+    juce::X11Symbols::getInstance()->xGetInputFocus (display, &focused, &revertTo);
+    return focused == (::Window) (juce::pointer_sized_uint) peer->getNativeHandle();
+}
+
+void movePointerOnDisplay (juce::Point<int> p)
+{
+    auto* display = juce::XWindowSystem::getInstance()->getDisplay();
+
+    if (display == nullptr)
+        return;
+
+    juce::XWindowSystemUtilities::ScopedXLock lock;
+    auto* x11 = juce::X11Symbols::getInstance();
+    const auto root = x11->xRootWindow (display, x11->xDefaultScreen (display));
+    x11->xWarpPointer (display, None, root, 0, 0, 0, 0, p.x, p.y);
+    x11->xSync (display, False);
+}
+
+} // namespace karvex
