@@ -50,20 +50,41 @@ failure_reasons() {
     grep -v '^[[:space:]]*$' | head -n 40 || true
 }
 
-# end_stray_test_processes BUILD_DIR: ends what is left of the suite's test
-# programs once ctest has finished. JUCE forks a child to ask gsettings for
-# the desktop theme when a window system has no theme setting (a bare Xvfb);
-# under ThreadSanitizer that child can hang in the sanitizer's allocator
-# before it runs gsettings, spinning on a lock another thread held at the
-# fork, and it outlives its test: it would take a core from every stage
-# after. Nothing of the suite runs any more when this is called.
+# run_in_own_session SESSION_FILE COMMAND...: runs COMMAND (ctest) as the
+# leader of a session of its own and writes the session's id to SESSION_FILE,
+# for end_stray_test_processes. Everything the suite starts stays in that
+# session (no test makes one of its own), so ending it ends exactly this
+# run's processes, never those of another run in the same build folder.
+run_in_own_session() {
+  setsid -w bash -c 'echo $$ > "$0"; exec "$@"' "$@"
+}
+
+# end_stray_test_processes SESSION_FILE: ends what is left of a suite's
+# processes once its ctest (run_in_own_session) has finished. JUCE forks a
+# child to ask gsettings for the desktop theme when a window system has no
+# theme setting (a bare Xvfb); under ThreadSanitizer that child can hang in the
+# sanitizer's allocator before it runs gsettings, spinning on a lock another
+# thread held at the fork, and it outlives its test: it would take a core from
+# every stage after. Nothing of the suite runs any more when this is called.
+# The processes are found in /proc (the session is the sixth field of
+# /proc/PID/stat, counting the command's name in brackets as one), so nothing
+# beyond the base system is needed.
 end_stray_test_processes() {
-  local tests
-  tests="$(cd "$1" && pwd)/tests/karvex_"
+  local session pids=() stat line pid fields
+  session=$(cat "$1" 2>/dev/null || true)
+  rm -f "$1"
+  [[ "$session" =~ ^[0-9]+$ ]] || return 0
+  for stat in /proc/[0-9]*/stat; do
+    line=$(cat "$stat" 2>/dev/null) || continue
+    pid=${stat#/proc/}; pid=${pid%/stat}
+    # After the name: state, parent, process group, session.
+    read -r -a fields <<< "${line##*) }"
+    [ "${fields[3]:-}" = "$session" ] && [ "$pid" != "$$" ] && pids+=("$pid")
+  done
+  [ ${#pids[@]} -gt 0 ] || return 0
   # SIGKILL: the sanitizer holds back other signals while a thread is
   # inside it, and this one never leaves.
-  if pkill -KILL -f -- "^$tests" 2>/dev/null; then
-    echo "=== ended test processes left running after the suite in $1"
-  fi
+  kill -KILL "${pids[@]}" 2>/dev/null || true
+  echo "=== ended ${#pids[@]} test process(es) left running after the suite"
   return 0
 }

@@ -13,9 +13,9 @@
 #         whose names contain "Thread", "Concurr" or "Stress").
 #
 # Any report ends the test that made it, which then fails. The last line says
-# how many passed, failed and were skipped; the exit status is non-zero on any
-# failure, and when a suite ran no test at all (a pattern that matches
-# nothing, a build that failed).
+# how many passed, failed and were skipped, a suite that ran no test at all (a
+# pattern that matches nothing, a build that failed) counting as one failure;
+# the exit status is non-zero exactly when it counts a failure.
 #
 #   ./scripts/test-sanitizers.sh [asan] [tsan]     (default: both)
 #
@@ -75,7 +75,6 @@ start_focus_display 121 150
 total_passed=0
 total_failed=0
 total_skipped=0
-status=0
 summaries=()
 
 # The sanitizers' runtimes (GCC 12's) expect the address layout of a kernel
@@ -95,12 +94,14 @@ fi
 # finds no test, or ends without its summary, counts as a failure.
 run_tests() {
   local name=$1 dir=$2; shift 2
-  local log="$dir/ctest-sanitizer.log" rc
+  local log="$dir/ctest-sanitizer.log" rc session
   clear_test_results "$dir"
+  session=$(mktemp)
   set +e
-  "${NO_ASLR[@]}" ctest --test-dir "$dir" --output-on-failure --no-tests=error -j "$JOBS" --timeout 900 "$@" 2>&1 | tee "$log"
+  run_in_own_session "$session" "${NO_ASLR[@]}" ctest --test-dir "$dir" --output-on-failure --no-tests=error \
+    -j "$JOBS" --timeout 900 "$@" 2>&1 | tee "$log"
   rc=${PIPESTATUS[0]}
-  end_stray_test_processes "$dir"
+  end_stray_test_processes "$session"
   count_test_results "$dir" "$log"
   set -e
   local passed failed skipped total note=""
@@ -112,7 +113,6 @@ run_tests() {
     failed=1
     note="ctest failed"
   fi
-  if [ "$rc" -ne 0 ] || [ "$failed" -ne 0 ]; then status=1; fi
   total_passed=$((total_passed + passed))
   total_failed=$((total_failed + failed))
   total_skipped=$((total_skipped + skipped))
@@ -122,7 +122,6 @@ run_tests() {
 
 build_failed() {
   echo "=== $1: the build failed" >&2
-  status=1
   total_failed=$((total_failed + 1))
   summaries+=("$1: build failed")
   echo "$1 0 1 0 build failed" >> "$COUNTS_FILE"
@@ -166,4 +165,5 @@ done
 
 printf '=== %s\n' "${summaries[@]}"
 echo "sanitizers: $total_passed passed, $total_failed failed, $total_skipped skipped"
-exit "$status"
+# One rule: the run fails exactly when that line counts a failure.
+[ "$total_failed" -eq 0 ]

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds everything (plug-ins, tests, benchmarks, tools) and runs the whole test
 # suite: the Release build's, then the same tests in the sanitizer builds
-# (scripts/test-sanitizers.sh). Exits non-zero when any test fails or any
-# suite could not run.
+# (scripts/test-sanitizers.sh). Exits non-zero exactly when the last line
+# counts a failure: a failed test, a test that did not finish, a suite that
+# could not run.
 #
 # The counts of each suite go to $BUILD_DIR/test-counts.txt, one line a suite
 # ("plain PASSED FAILED SKIPPED"); the last line printed is the count over all
@@ -38,18 +39,26 @@ start_focus_display 90 120
 
 start=$(date +%s)
 clear_test_results "$BUILD_DIR"
+session=$(mktemp)
 set +e
-ctest --test-dir "$BUILD_DIR" --output-on-failure --no-tests=error -j "$JOBS" --timeout 300 2>&1 | tee "$LOG"
-status=${PIPESTATUS[0]}
-end_stray_test_processes "$BUILD_DIR"
+run_in_own_session "$session" ctest --test-dir "$BUILD_DIR" --output-on-failure --no-tests=error -j "$JOBS" \
+  --timeout 300 2>&1 | tee "$LOG"
+ctest_status=${PIPESTATUS[0]}
+end_stray_test_processes "$session"
 count_test_results "$BUILD_DIR" "$LOG"
 set -e
 echo "=== plain: tests ran in $(( $(date +%s) - start )) s"
 
+# Every outcome becomes a count, and the exit status comes from the counts
+# alone (below): a failure that only the counting of gtest tests finds (a
+# process that ended before its report) fails the run as surely as one ctest
+# saw, and ctest failing without a failed test (a listing that failed) is a
+# failure too.
 read -r p f s t < <(ctest_counts "$LOG"; echo "0 1 0 0")
 if [ "$t" -eq 0 ]; then
   echo "plain 0 1 0 did not finish" >> "$COUNTS"
-  status=1
+elif [ "$ctest_status" -ne 0 ] && [ "$f" -eq 0 ]; then
+  echo "plain $p 1 $s ctest failed" >> "$COUNTS"
 else
   echo "plain $p $f $s" >> "$COUNTS"
 fi
@@ -60,11 +69,15 @@ if [ "${KARVEX_SANITIZERS:-1}" != 0 ]; then
   KARVEX_COUNTS_FILE="$COUNTS" ./scripts/test-sanitizers.sh 2>&1 | tee "$BUILD_DIR/sanitizers.log"
   sanitizer_status=${PIPESTATUS[0]}
   set -e
-  if [ "$sanitizer_status" -ne 0 ]; then status=$sanitizer_status; fi
+  # A sanitizer run that failed without counting a failure (it stopped before
+  # its counts) counts as one.
+  if [ "$sanitizer_status" -ne 0 ] &&
+     ! awk '$1 != "plain" && $3 > 0 { found = 1 } END { exit !found }' "$COUNTS"; then
+    echo "sanitizers 0 1 0 stopped with status $sanitizer_status" >> "$COUNTS"
+  fi
 elif [ "${CI:-}" = true ]; then
   echo "=== KARVEX_SANITIZERS=0 under CI: the sanitizer suites are part of CI and cannot be left out" >&2
   echo "sanitizers 0 1 0 left out under CI" >> "$COUNTS"
-  status=1
 else
   echo "=== sanitizer suites left out (KARVEX_SANITIZERS=0)"
 fi
@@ -92,4 +105,5 @@ first_of() {
   done < "$COUNTS"
   awk '{ p += $2; f += $3; s += $4 } END { printf "%d passed, %d failed, %d skipped\n", p, f, s }' "$COUNTS"
 } | tee "$BUILD_DIR/test-summary.txt"
-exit "$status"
+# One rule: the run fails exactly when its last line counts a failure.
+awk '{ f += $3 } END { exit (f > 0) }' "$COUNTS"

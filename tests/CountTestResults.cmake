@@ -16,8 +16,10 @@
 # its output in LOG: the tests it reports finished there count as such, every
 # other test of the process as failed. A process that failed after all its
 # tests passed (a leak found at exit, a crash in teardown) fails all of them:
-# none can be told apart from the one at fault. ctest tests that are not gtest
-# tests count one each, by ctest's word.
+# none can be told apart from the one at fault; so does a process whose output
+# holds a sanitizer's report, and the failure names the report's SUMMARY
+# line. A process that failed fails even where gtest said its tests skipped.
+# ctest tests that are not gtest tests count one each, by ctest's word.
 cmake_minimum_required(VERSION 3.19)
 
 if(NOT EXISTS "${LOG}")
@@ -50,6 +52,26 @@ foreach(line IN LISTS finished)
     else()
       set("seen_${CMAKE_MATCH_2}" skipped)
     endif()
+  endif()
+endforeach()
+
+# The sanitizer reports in the output of the processes that failed: the
+# first SUMMARY line after a process's line in LOG is that process's, as
+# ctest prints a failed test's output right after the line saying it failed.
+# Brackets and semicolons (C++ names in a report) would split CMake's lists.
+file(READ "${LOG}" text)
+string(REPLACE ";" "," text "${text}")
+string(REPLACE "[" "(" text "${text}")
+string(REPLACE "]" ")" text "${text}")
+string(REGEX MATCHALL "[^\n]*(Test +#[0-9]+: |SUMMARY: [A-Za-z]+Sanitizer:|ThreadSanitizer: reported)[^\n]*"
+       report_lines "${text}")
+set(text "")
+set(owner "")
+foreach(line IN LISTS report_lines)
+  if(line MATCHES "^ *[0-9]+/[0-9]+ Test +#[0-9]+: ([^ ]+) ")
+    set(owner "${CMAKE_MATCH_1}")
+  elseif(owner AND NOT DEFINED "sanitizer_${owner}" AND line MATCHES "(SUMMARY: [A-Za-z]+Sanitizer:.*|ThreadSanitizer: reported.*)$")
+    string(STRIP "${CMAKE_MATCH_1}" "sanitizer_${owner}")
   endif()
 endforeach()
 
@@ -115,6 +137,9 @@ foreach(line IN LISTS progress)
   string(REGEX REPLACE "^[ *]+|[ ]+[0-9.]+ sec$" "" said "${rest}")
 
   if(NOT DEFINED "report_${name}")
+    if(DEFINED "sanitizer_${name}")
+      set(said "${sanitizer_${name}}")
+    endif()
     count(${status} "${name}" "${said}")
     continue()
   endif()
@@ -142,7 +167,12 @@ foreach(line IN LISTS progress)
   endforeach()
 
   foreach(test outcome IN ZIP_LISTS tests outcomes)
-    if(status STREQUAL "failed" AND NOT any_failed)
+    if(DEFINED "sanitizer_${name}")
+      # A sanitizer's report cannot be pinned on one test (a leak is found at
+      # exit, a race may come from an earlier test's threads): whatever each
+      # said, every test of the process fails, quoting it.
+      count(failed "${test}" "${sanitizer_${name}}")
+    elseif(status STREQUAL "failed" AND NOT any_failed)
       count(failed "${test}" "its process failed after its tests: ${said}")
     elseif(outcome STREQUAL "unfinished" AND status STREQUAL "passed")
       count(failed "${test}" "no report from its process")

@@ -64,7 +64,7 @@ function(karvex_list_tests)
 
     if(alone)
       foreach(test IN LISTS "tests_${index}")
-        _karvex_add_process("${suite}.${test}" "${suite}.${test}" "${suite}.${test}" TRUE)
+        _karvex_add_process("${suite}.${test}" "${suite}.${test}" "${suite}.${test}")
       endforeach()
     else()
       set(full_names "")
@@ -72,11 +72,21 @@ function(karvex_list_tests)
         list(APPEND full_names "${suite}.${test}")
       endforeach()
       if(full_names)
-        _karvex_add_process("${suite}" "${suite}.*" "${full_names}" FALSE)
+        _karvex_add_process("${suite}" "${suite}.*" "${full_names}")
       endif()
     endif()
     math(EXPR index "${index} + 1")
   endforeach()
+
+  # A program that lists no test (its tests compiled out, a broken
+  # registration) would otherwise pass by running nothing: it stands as one
+  # test that cannot run, and so fails.
+  if(NOT names)
+    get_filename_component(program_name "${arg_PROGRAM}" NAME)
+    set(name "${program_name}_LISTS_NO_TEST")
+    string(APPEND script "add_test([==[${name}]==] [==[${name}]==])\n")
+    list(APPEND names "${name}")
+  endif()
 
   string(APPEND script "set(${arg_TEST_LIST} [==[${names}]==])\n")
   file(WRITE "${arg_MANIFEST}" "${manifest}")
@@ -84,20 +94,20 @@ function(karvex_list_tests)
 endfunction()
 
 # Adds one ctest test NAME running the gtest tests FILTER (TESTS, a list, by
-# their full names) in one process. ONE_TEST: whether it stands for a single
-# test, which ctest may then show as skipped when gtest skipped it; a process
-# of several reports its skipped tests through its json report only, as
-# ctest would take one skipped test for the whole process.
-macro(_karvex_add_process name filter tests one_test)
+# their full names) in one process. The process's exit status decides, never
+# what it printed before: a test that skipped and whose process then failed
+# (a sanitizer's leak report at exit) fails, and a process whose output holds
+# a sanitizer's report fails even where the sanitizer let it exit cleanly.
+# Skipped tests are counted from the process's json report
+# (tests/CountTestResults.cmake).
+macro(_karvex_add_process name filter tests)
   string(REGEX REPLACE "[^A-Za-z0-9_.-]" "_" report "${name}")
   set(report "${arg_RESULTS_DIR}/${report}.json")
   string(APPEND script
     "add_test([==[${name}]==] [==[${arg_PROGRAM}]==] [==[--gtest_filter=${filter}]==]"
     " [==[--gtest_output=json:${report}]==])\n"
-    "set_tests_properties([==[${name}]==] PROPERTIES WORKING_DIRECTORY [==[${arg_WORKING_DIR}]==]")
-  if(${one_test})
-    string(APPEND script " SKIP_REGULAR_EXPRESSION [==[\\[  SKIPPED \\]]==]")
-  endif()
+    "set_tests_properties([==[${name}]==] PROPERTIES WORKING_DIRECTORY [==[${arg_WORKING_DIR}]==]"
+    " FAIL_REGULAR_EXPRESSION [==[SUMMARY: [A-Za-z]+Sanitizer:;ThreadSanitizer: reported]==]")
   foreach(property IN LISTS arg_PROPERTIES)
     string(APPEND script " [==[${property}]==]")
   endforeach()

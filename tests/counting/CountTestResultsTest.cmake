@@ -43,7 +43,8 @@ file(WRITE "${build}/test-manifests/prog.txt"
   "LeaksAtExit ${results}/LeaksAtExit.json LeaksAtExit.One LeaksAtExit.Two\n"
   "Alone.Skips ${results}/Alone.Skips.json Alone.Skips\n"
   "NoReport ${results}/NoReport.json NoReport.One\n"
-  "NotRunThisTime ${results}/NotRunThisTime.json NotRunThisTime.One\n")
+  "NotRunThisTime ${results}/NotRunThisTime.json NotRunThisTime.One\n"
+  "Races ${results}/Races.json Races.One Races.Two\n")
 
 planted_report(Passes Passes "One:COMPLETED:" "Two:SKIPPED:")
 planted_report(Fails Fails "One:COMPLETED:TRUE" "Two:COMPLETED:")
@@ -54,28 +55,35 @@ set(log "${build}/ctest.log")
 file(WRITE "${log}" [=[
 Test project /somewhere/build
       Start 1: Passes
- 1/9 Test #1: Passes ..........................   Passed    0.30 sec
- 2/9 Test #2: Fails ...........................***Failed    0.41 sec
+ 1/10 Test #1: Passes ..........................   Passed    0.30 sec
+ 2/10 Test #2: Fails ...........................***Failed    0.41 sec
 [ RUN      ] Fails.One
 x.cpp:1: Failure
 [  FAILED  ] Fails.One (1 ms)
 [ RUN      ] Fails.Two
 [       OK ] Fails.Two (1 ms)
- 3/9 Test #3: Builds/Crashes ..................***Exception: SegFault  0.52 sec
+ 3/10 Test #3: Builds/Crashes ..................***Exception: SegFault  0.52 sec
 [ RUN      ] Builds/Crashes.One/Instrument
 [       OK ] Builds/Crashes.One/Instrument (3 ms)
 [ RUN      ] Builds/Crashes.Two/Instrument
- 4/9 Test #4: LeaksAtExit .....................***Failed    0.20 sec
+ 4/10 Test #4: LeaksAtExit .....................***Failed    0.20 sec
 [       OK ] LeaksAtExit.One (1 ms)
 [       OK ] LeaksAtExit.Two (1 ms)
 SUMMARY: AddressSanitizer: 64 byte(s) leaked in 1 allocation(s).
- 5/9 Test #5: Alone.Skips .....................***Skipped   0.10 sec
- 6/9 Test #6: NoReport ........................   Passed    0.10 sec
- 7/9 Test #7: Other.Checks ....................   Passed    0.10 sec
- 8/9 Test #8: Other.Breaks ....................***Failed    0.10 sec
- 9/9 Test #9: Other.Times .....................***Timeout 900.01 sec
+ 5/10 Test #5: Alone.Skips .....................***Skipped   0.10 sec
+ 6/10 Test #6: NoReport ........................   Passed    0.10 sec
+ 7/10 Test #7: Other.Checks ....................   Passed    0.10 sec
+ 8/10 Test #8: Other.Breaks ....................***Failed    0.10 sec
+ 9/10 Test #9: Other.Times .....................***Timeout 900.01 sec
+10/10 Test #10: Races ...........................***Failed    0.70 sec
+[ RUN      ] Races.One
+[       OK ] Races.One (1 ms)
+[ RUN      ] Races.Two
+WARNING: ThreadSanitizer: data race (pid=1)
+SUMMARY: ThreadSanitizer: data race x.cpp:5 in Queue::operator[](int; char)
+SUMMARY: AddressSanitizer: not this one
 
-56% tests passed, 4 tests failed out of 9
+50% tests passed, 5 tests failed out of 10
 ]=])
 
 function(count_planted out)
@@ -94,16 +102,19 @@ endfunction()
 count_planted(output)
 
 # passed: Passes.One, Fails.Two, Crashes.One, Other.Checks
-# failed: Fails.One, Crashes.Two and .Three, both of LeaksAtExit,
-#         NoReport.One, Other.Breaks, Other.Times
+# failed: Fails.One, Crashes.Two and .Three, both of LeaksAtExit and of Races
+#         (whatever they said before the report), NoReport.One, Other.Breaks,
+#         Other.Times
 # skipped: Passes.Two, Alone.Skips
 set(expected
-  "=== gtest counts: 4 passed, 8 failed, 2 skipped of 14"
+  "=== gtest counts: 4 passed, 10 failed, 2 skipped of 16"
   "    Fails.One (failed)"
   "    Builds/Crashes.Two/Instrument (did not finish: Exception: SegFault)"
   "    Builds/Crashes.Three/Instrument (did not finish: Exception: SegFault)"
-  "    LeaksAtExit.One (its process failed after its tests: Failed)"
-  "    LeaksAtExit.Two (its process failed after its tests: Failed)"
+  "    LeaksAtExit.One (SUMMARY: AddressSanitizer: 64 byte(s) leaked in 1 allocation(s).)"
+  "    LeaksAtExit.Two (SUMMARY: AddressSanitizer: 64 byte(s) leaked in 1 allocation(s).)"
+  "    Races.One (SUMMARY: ThreadSanitizer: data race x.cpp:5 in Queue::operator()(int, char))"
+  "    Races.Two (SUMMARY: ThreadSanitizer: data race x.cpp:5 in Queue::operator()(int, char))"
   "    NoReport.One (no report from its process)"
   "    Other.Breaks (Failed)"
   "    Other.Times (Timeout)")
