@@ -3,6 +3,7 @@
 // bytes (its own benchmark, "Baseline_Copy...") and, as the counter wire_ms,
 // the time the same bytes take on a MIDI cable at 31,250 baud (10 bits a
 // byte), which is what a dump from the synthesizer costs anyway.
+#include "WireTime.h"
 #include "midi/ProgramPacking.h"
 #include "model/Bank_Program.h"
 #include "model/FactoryImages.h"
@@ -14,16 +15,10 @@
 #include <memory>
 
 using namespace karvex;
+using bench_wire::reportWireTime;
 
 namespace
 {
-constexpr double bytesPerSecondOnTheWire = 31'250.0 / 10.0;
-
-void reportWireTime (benchmark::State& state, size_t bytes)
-{
-    state.counters["wire_ms"] = 1000.0 * (double) bytes / bytesPerSecondOnTheWire;
-    state.SetBytesProcessed ((int64_t) state.iterations() * (int64_t) bytes);
-}
 
 std::vector<juce::uint8> factoryProgram (int n)
 {

@@ -5,6 +5,7 @@
 // written the last byte. Baselines in the same run: a plain copy of the same
 // bytes ("Baseline_Copy...") and, as the counter wire_ms, the time the same
 // bytes take on a MIDI cable at 31,250 baud (10 bits a byte).
+#include "WireTime.h"
 #include "midi/MIDI_PORTS_Control.h"
 #include "support/VirtualMidiBackend.h"
 #include "model/MidiCntrState.h"
@@ -15,18 +16,12 @@
 #include <cstring>
 
 using namespace karvex;
+using bench_wire::reportWireTime;
 
 namespace
 {
-constexpr double bytesPerSecondOnTheWire = 31'250.0 / 10.0;
 constexpr int parameterChangeBytes = 15;
-constexpr int waitMs = 5000;
-
-void reportWireTime (benchmark::State& state, size_t bytes)
-{
-    state.counters["wire_ms"] = 1000.0 * (double) bytes / bytesPerSecondOnTheWire;
-    state.SetBytesProcessed ((int64_t) state.iterations() * (int64_t) bytes);
-}
+constexpr int midiWaitMs = 5000;
 
 std::vector<juce::uint8> sysExOf (int size)
 {
@@ -144,7 +139,7 @@ void SendSysEx_ToDevice (benchmark::State& state)
     {
         port.device->clearWrites();
         port.ports.sendSysEx (message.data(), (int) message.size());
-        if (! port.device->waitForWrites (writes, waitMs))
+        if (! port.device->waitForWrites (writes, midiWaitMs))
             state.SkipWithError ("the device never wrote the message");
     }
 
@@ -187,7 +182,7 @@ void ParameterChange_ToDevice (benchmark::State& state)
         m.device->clearWrites();
         m.model->parameterTable.value[30] = value;
         m.model->sendParameterChange (30, value);
-        if (! m.device->waitForWrites (1, waitMs))
+        if (! m.device->waitForWrites (1, midiWaitMs))
             state.SkipWithError ("the device never wrote the message");
     }
 

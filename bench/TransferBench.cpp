@@ -27,7 +27,7 @@ using namespace karvex;
 namespace
 {
 constexpr double wireBytesPerSecond = 3125.0;
-constexpr int programs = Bank_Program::programCount;
+constexpr int bankPrograms = Bank_Program::programCount;
 
 struct WindowAndSynth
 {
@@ -39,7 +39,7 @@ struct WindowAndSynth
         fromPlugin->setReceiver ([this] (const juce::uint8* data, int size) { answer (data, size); });
 
         std::vector<juce::uint8> record ((size_t) kProgramRecordSize);
-        for (int n = 0; n < programs; ++n)
+        for (int n = 0; n < bankPrograms; ++n)
         {
             for (size_t i = 0; i < record.size(); ++i)
                 record[i] = (juce::uint8) ((i * 37 + (size_t) n * 101) & 0xFF);
@@ -64,7 +64,7 @@ struct WindowAndSynth
         if (answering && size == SysEx::numberedRequestSize && data[SysEx::functionByte] == SysExFunction::ProgramDumpRequest)
         {
             const int number = data[7] + data[8] * 128;
-            if (number < programs)
+            if (number < bankPrograms)
                 toPlugin->send (dumps[(size_t) number]);
         }
     }
@@ -86,7 +86,7 @@ struct WindowAndSynth
             if (! juce::dispatchNextMessageOnSystemQueue (true))
                 juce::Thread::yield();
 
-            const int step = main().progressBox != nullptr ? main().progressBox->currentStep : programs;
+            const int step = main().progressBox != nullptr ? main().progressBox->currentStep : bankPrograms;
 
             if (step != lastStep)
             {
@@ -126,7 +126,7 @@ void Transfer_ReceiveAllThroughTheWindow (benchmark::State& state)
         }
     }
 
-    state.counters["programs_per_s"] = benchmark::Counter ((double) programs * (double) state.iterations(),
+    state.counters["programs_per_s"] = benchmark::Counter ((double) bankPrograms * (double) state.iterations(),
                                                           benchmark::Counter::kIsRate);
     state.counters["wire_programs_per_s"] = wireBytesPerSecond / (double) kProgramDumpSize;
 }

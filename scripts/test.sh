@@ -27,6 +27,19 @@ cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release
 cmake --build "$BUILD_DIR"
 echo "=== plain: built in $(( $(date +%s) - start )) s"
 
+# The files of each target compiled as one batch, for syntax only (seconds):
+# a name two files keep to themselves fails here, before an added or removed
+# file moves the batches (cmake/KarvexUnity.cmake) and breaks the build for
+# whoever adds it. Counted as one check.
+start=$(date +%s)
+if cmake --build "$BUILD_DIR" --target karvex_unity_check > "$BUILD_DIR/unity-check.log" 2>&1; then
+  echo "batches 1 0 0" >> "$COUNTS"
+else
+  grep -E ' error: ' "$BUILD_DIR/unity-check.log" | head -n 20
+  echo "batches 0 1 0 files of a target clash in one batch: $BUILD_DIR/unity-check.log" >> "$COUNTS"
+fi
+echo "=== plain: one-batch check in $(( $(date +%s) - start )) s"
+
 JOBS=$(nproc)
 LOG="$BUILD_DIR/ctest.log"
 

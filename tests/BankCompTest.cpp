@@ -17,10 +17,10 @@ using namespace karvex;
 
 namespace
 {
-struct ChangeCounter : juce::ChangeListener
+struct BankCompChanges : juce::ChangeListener
 {
-    explicit ChangeCounter (BankComp& v) : view (v)   { view.addChangeListener (this); }
-    ~ChangeCounter() override                          { view.removeChangeListener (this); }
+    explicit BankCompChanges (BankComp& v) : view (v)   { view.addChangeListener (this); }
+    ~BankCompChanges() override                          { view.removeChangeListener (this); }
     void changeListenerCallback (juce::ChangeBroadcaster*) override   { codes.add (view.changeCode); }
 
     BankComp& view;
@@ -48,7 +48,7 @@ protected:
 TEST_F (BankCompTest, PadsFilterTheGridAndLightOnePad)
 {
     BankComp view (bed.processor.get());
-    ChangeCounter counter (view);
+    BankCompChanges counter (view);
     view.layoutForHeight (500);
 
     auto lit = [&view]
@@ -84,7 +84,7 @@ TEST_F (BankCompTest, PadsFilterTheGridAndLightOnePad)
 TEST_F (BankCompTest, MenuButtonsSendOneChangeEachWithTheirCode)
 {
     BankComp view (bed.processor.get());
-    ChangeCounter counter (view);
+    BankCompChanges counter (view);
 
     const std::pair<ZysBut*, int> rows[] = { { &view.fileButton, 890 }, { &view.midiButton, 891 }, { &view.presetsButton, 201 } };
 

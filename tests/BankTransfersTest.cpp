@@ -19,11 +19,10 @@ using namespace karvex;
 
 namespace
 {
-constexpr int midiWaitMs = 5000 * sanitizerSlowdown;
 
 using Bytes = std::vector<juce::uint8>;
 
-Bytes bytesOf (const SimulatedSynth::Record& r)   { return { r.begin(), r.end() }; }
+Bytes recordBytes (const SimulatedSynth::Record& r)   { return { r.begin(), r.end() }; }
 
 /** A record of the synthesizer's with a readable name and a category. */
 SimulatedSynth::Record namedRecord (int n, int seed)
@@ -129,7 +128,7 @@ protected:
     {
         int equal = 0;
         for (int n = from; n < to; ++n)
-            equal += model().workingBank->getProgram (n) == bytesOf (bed.synth.getProgram (n)) ? 1 : 0;
+            equal += model().workingBank->getProgram (n) == recordBytes (bed.synth.getProgram (n)) ? 1 : 0;
         return equal;
     }
 
@@ -249,7 +248,7 @@ TEST_F (BankTransfers, CancelStopsAtOnceAndTheLateAnswerChangesNothing)
     // A dump the synthesizer sends of its own accord afterwards keeps the
     // single-program rule: the current slot and the edit buffer take it.
     answer (60);
-    EXPECT_EQ (model().workingBank->getProgram (7), bytesOf (bed.synth.getProgram (60)));
+    EXPECT_EQ (model().workingBank->getProgram (7), recordBytes (bed.synth.getProgram (60)));
 }
 
 TEST_F (BankTransfers, AReopenedWindowDropsTheAnswerOfTheClosedOnesReceive)
@@ -278,7 +277,7 @@ TEST_F (BankTransfers, AReopenedWindowDropsTheAnswerOfTheClosedOnesReceive)
 TEST_F (BankTransfers, TransmittingABankSendsItsHundredProgramsInOrder)
 {
     for (int n = 0; n < 300; ++n)
-        model().workingBank->setProgram (n, bytesOf (namedRecord (n, 99)));
+        model().workingBank->setProgram (n, recordBytes (namedRecord (n, 99)));
 
     main().activePanelId = 103;
     main().startBankTransfer (101);
@@ -312,10 +311,10 @@ TEST_F (BankTransfers, TransmittingABankSendsItsHundredProgramsInOrder)
         ASSERT_EQ (dump.getSize(), 376u);
         EXPECT_EQ (b[6], 0x4C);
         EXPECT_EQ (b[7] + b[8] * 128, 100 + s);
-        EXPECT_EQ (bytesOf (bed.synth.getProgram (100 + s)), model().workingBank->getProgram (100 + s));
+        EXPECT_EQ (recordBytes (bed.synth.getProgram (100 + s)), model().workingBank->getProgram (100 + s));
     }
 
-    EXPECT_EQ (bytesOf (bed.synth.getProgram (99)), bytesOf (namedRecord (99, 7)));
+    EXPECT_EQ (recordBytes (bed.synth.getProgram (99)), recordBytes (namedRecord (99, 7)));
 }
 
 TEST_F (BankTransfers, TransmittingAllEndsAfterThreeHundredStepsAndCancelStopsIt)
@@ -427,7 +426,7 @@ TEST_F (BankTransfers, TheCurrentProgramBothWays)
     const auto heard = everythingHeard();
     ASSERT_FALSE (heard.empty());
     EXPECT_EQ (heard.back().getSize(), 374u);
-    EXPECT_EQ (bytesOf (bed.synth.getEditBuffer()), model().parameterTable.encodeProgram());
+    EXPECT_EQ (recordBytes (bed.synth.getEditBuffer()), model().parameterTable.encodeProgram());
 }
 
 TEST_F (BankTransfers, TheModelEndsABanksReceiveItselfWithoutAWindow)

@@ -23,21 +23,21 @@ using widget_test::mouseAt;
 
 namespace
 {
-struct RecordingListener : public MIDI_SetupListener
+struct ControlBuildListener : public MIDI_SetupListener
 {
     void midiSetupChanged (int type, int value) override   { reports.add (juce::String (type) + " " + juce::String (value)); }
     juce::StringArray reports;
 };
 
-void press (juce::Component& c, int x, int y)
+void pressControlAt (juce::Component& c, int x, int y)
 {
     c.mouseDown (mouseAt (c, x, y));
     c.mouseUp (mouseAt (c, x, y));
 }
 
-void clickToggle (Check_But& toggle)
+void clickControlToggle (Check_But& toggle)
 {
-    press (toggle, 5, 5);
+    pressControlAt (toggle, 5, 5);
     dispatchPendingMessages();
 }
 
@@ -71,7 +71,7 @@ struct OpenedPage
     void choosePort (bool isInput, int item)
     {
         bed.menus->answerNext (item);
-        press (page(), 100, isInput ? 80 : 130);
+        pressControlAt (page(), 100, isInput ? 80 : 130);
         bed.drain();
     }
 
@@ -127,17 +127,17 @@ TEST (ControlBuild, ThePageReportsEverythingButTheClock)
     ASSERT_NE (opened.bed.main().midiSetupPage, nullptr);
     auto& page = opened.page();
 
-    RecordingListener listener;
+    ControlBuildListener listener;
     page.addListener (&listener);
 
     const bool programChange = page.programChangeToggle->isChecked();
-    clickToggle (*page.programChangeToggle);
-    clickToggle (*page.programChangeToggle);
-    clickToggle (*page.computerKeysToggle);
-    clickToggle (*page.computerKeysToggle);
+    clickControlToggle (*page.programChangeToggle);
+    clickControlToggle (*page.programChangeToggle);
+    clickControlToggle (*page.computerKeysToggle);
+    clickControlToggle (*page.computerKeysToggle);
 
     opened.bed.menus->answerNext (2);
-    press (*page.sysExSizeLabel, 5, 5);
+    pressControlAt (*page.sysExSizeLabel, 5, 5);
     opened.bed.drain();
 
     opened.choosePort (true, 2);
@@ -149,7 +149,7 @@ TEST (ControlBuild, ThePageReportsEverythingButTheClock)
     EXPECT_EQ (listener.reports, expected);
 
     // OK reports last: the window closes the page inside the click.
-    press (*page.okButton, 35, 9);
+    pressControlAt (*page.okButton, 35, 9);
     opened.bed.drain();
     expected.add ("203 0");
     EXPECT_EQ (listener.reports, expected);
@@ -191,8 +191,8 @@ TEST (ControlBuild, SavingLeavesTheInstrumentsClockAndDelaysAlone)
     auto& page = *control.main().midiSetupPage;
 
     ASSERT_TRUE (page.programChangeToggle->isChecked());
-    clickToggle (*page.programChangeToggle);
-    press (*page.okButton, 35, 9);
+    clickControlToggle (*page.programChangeToggle);
+    pressControlAt (*page.okButton, 35, 9);
     control.drain();
     EXPECT_EQ (control.main().midiSetupPage, nullptr);
 

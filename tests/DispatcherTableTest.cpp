@@ -3,6 +3,7 @@
 // Dumps are built with the simulated synthesizer's own packing, so they check
 // the plug-in's unpacking rather than repeat it.
 #include "model/MidiCntrState.h"
+#include "support/EventCodes.h"
 #include "support/MidiTestBed.h"
 #include "support/SimulatedSynth.h"
 
@@ -16,44 +17,44 @@ using namespace karvex;
 
 namespace
 {
-using Bytes = std::vector<int>;
+using MidiBytes = std::vector<int>;
 
 /** One delivery of the input: a message (or a piece of one), or the input's
     report of an incomplete SysEx. */
 struct Delivery
 {
-    Bytes bytes;
+    MidiBytes bytes;
     bool partial = false;
 };
 
 Delivery partialReport()   { return { {}, true }; }
 
-Bytes operator+ (Bytes a, const Bytes& b)
+MidiBytes operator+ (MidiBytes a, const MidiBytes& b)
 {
     a.insert (a.end(), b.begin(), b.end());
     return a;
 }
 
-Bytes slice (const Bytes& b, size_t from, size_t to)
+MidiBytes slice (const MidiBytes& b, size_t from, size_t to)
 {
-    return Bytes (b.begin() + (std::ptrdiff_t) std::min (from, b.size()), b.begin() + (std::ptrdiff_t) std::min (to, b.size()));
+    return MidiBytes (b.begin() + (std::ptrdiff_t) std::min (from, b.size()), b.begin() + (std::ptrdiff_t) std::min (to, b.size()));
 }
 
-const Bytes header { 0xF0, 0x42, 0x30, 0x00, 0x01, 0x18 };
+const MidiBytes header { 0xF0, 0x42, 0x30, 0x00, 0x01, 0x18 };
 
-Bytes identityReply (int device, int manufacturer = 0x42, int family = 0x18)
+MidiBytes identityReply (int device, int manufacturer = 0x42, int family = 0x18)
 {
     return { 0xF0, 0x7E, device, 0x06, 0x02, manufacturer, family, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0xF7 };
 }
 
-Bytes packed (int seed)
+MidiBytes packed (int seed)
 {
     const auto p = SimulatedSynth::pack (SimulatedSynth::makeTestRecord (seed));
-    return Bytes (p.begin(), p.end());
+    return MidiBytes (p.begin(), p.end());
 }
 
 /** A dump with lengthChange bytes taken from (< 0) or added to (> 0) its data. */
-Bytes withLengthChange (Bytes data, int lengthChange)
+MidiBytes withLengthChange (MidiBytes data, int lengthChange)
 {
     if (lengthChange < 0)
         data.resize (data.size() - (size_t) -lengthChange);
@@ -62,26 +63,26 @@ Bytes withLengthChange (Bytes data, int lengthChange)
     return data;
 }
 
-Bytes currentDump (int seed, int lengthChange = 0)
+MidiBytes currentDump (int seed, int lengthChange = 0)
 {
-    return header + Bytes { 0x40 } + withLengthChange (packed (seed), lengthChange) + Bytes { 0xF7 };
+    return header + MidiBytes { 0x40 } + withLengthChange (packed (seed), lengthChange) + MidiBytes { 0xF7 };
 }
 
-Bytes programDump (int number, int seed, int lengthChange = 0)
+MidiBytes programDump (int number, int seed, int lengthChange = 0)
 {
-    return header + Bytes { 0x4C, number & 0x7F, (number >> 7) & 0x7F } + withLengthChange (packed (seed), lengthChange) + Bytes { 0xF7 };
+    return header + MidiBytes { 0x4C, number & 0x7F, (number >> 7) & 0x7F } + withLengthChange (packed (seed), lengthChange) + MidiBytes { 0xF7 };
 }
 
-Bytes parameterChange (int page, int index, int value)
+MidiBytes parameterChange (int page, int index, int value)
 {
     const auto m = SimulatedSynth::parameterChange (1, page, index, value);
-    return Bytes (m.begin(), m.end());
+    return MidiBytes (m.begin(), m.end());
 }
 
-Bytes programRequest (int number)   { return header + Bytes { 0x1C, number & 0x7F, number >> 7, 0xF7 }; }
+MidiBytes programRequest (int number)   { return header + MidiBytes { 0x1C, number & 0x7F, number >> 7, 0xF7 }; }
 
 /** A message cut into pieces of n bytes, with a clock byte between pieces. */
-std::vector<Delivery> inPiecesWithClock (const Bytes& m, size_t n, int realTime = 0xF8)
+std::vector<Delivery> inPiecesWithClock (const MidiBytes& m, size_t n, int realTime = 0xF8)
 {
     std::vector<Delivery> d;
     for (size_t at = 0; at < m.size(); at += n)
@@ -92,7 +93,7 @@ std::vector<Delivery> inPiecesWithClock (const Bytes& m, size_t n, int realTime 
     return d;
 }
 
-std::vector<Delivery> one (const Bytes& m)   { return { { m } }; }
+std::vector<Delivery> one (const MidiBytes& m)   { return { { m } }; }
 
 //==============================================================================
 struct Setup
@@ -112,7 +113,7 @@ struct Expect
     std::optional<int> editBufferSeed;            // the edit buffer now holds this test record
     std::optional<int> editBufferProgram;         // ... or this program of the working bank
     std::vector<std::pair<int, int>> bankSlots;   // (slot, seed) written; every other slot unchanged
-    std::vector<Bytes> sent;                      // what went to the synthesizer
+    std::vector<MidiBytes> sent;                      // what went to the synthesizer
     int hostNotes = 0;
     int bankNumber = 0;
     std::optional<int> programNumber;
@@ -128,9 +129,7 @@ struct Row
 
 void PrintTo (const Row& row, std::ostream* os)   { *os << row.name; }
 
-constexpr EventCode::Code programLoaded0 = 0x40000000, inquiryAnswered = 0x41100000, bankReceiveDone = 0x43000000,
-                          bankChanged = 0x46000000, channelChanged = 0x48000000;
-constexpr EventCode::Code programReceived (int n)   { return 0x44000000u + (EventCode::Code) n; }
+using namespace test_events;
 
 std::vector<Row> rows()
 {
@@ -174,19 +173,19 @@ std::vector<Row> rows()
         { "no parameter at page 8, index 19 (past the eighth step)", {}, one (parameterChange (8, 19, 1)), {} },
         { "address 1000 (page 15, index 40)", {}, one (parameterChange (15, 40, 1)), {} },
         { "index past a page's 64", {}, one (parameterChange (0, 64, 1)), {} },
-        { "cut before the index, F7 read as its high byte", {}, one (header + Bytes { 0x41, 0x00, 0x00, 0x05, 0xF7 }), {} },
+        { "cut before the index, F7 read as its high byte", {}, one (header + MidiBytes { 0x41, 0x00, 0x00, 0x05, 0xF7 }), {} },
         { "cut before its last value byte, F7 read as that byte", {},
-          one (header + Bytes { 0x41, 0x02, 0x00, 0x0E, 0x00, 0x05, 0x00, 0xF7 }),
+          one (header + MidiBytes { 0x41, 0x02, 0x00, 0x0E, 0x00, 0x05, 0x00, 0xF7 }),
           { {}, { { 30, 5 + 0xF7 * 16384 - 0x200000 } } } },
         { "cut before its middle value byte, F7 read as that byte", {},
-          one (header + Bytes { 0x41, 0x02, 0x00, 0x0E, 0x00, 0x05, 0xF7 }),
+          one (header + MidiBytes { 0x41, 0x02, 0x00, 0x0E, 0x00, 0x05, 0xF7 }),
           { {}, { { 30, 5 + 0xF7 * 128 } } } },
-        { "cut after the page, reported incomplete", {}, { { header + Bytes { 0x41, 0x00, 0x00 } }, partialReport() },
+        { "cut after the page, reported incomplete", {}, { { header + MidiBytes { 0x41, 0x00, 0x00 } }, partialReport() },
           { {}, { { 0, 0 } } } },
         { "no F7, reported incomplete", {}, { { slice (paramChange221, 0, 14) }, partialReport() },
           { {}, { { 221, 300 } } } },
         { "clock and active sensing inside the message", {},
-          one (slice (paramChange221, 0, 8) + Bytes { 0xF8, 0xFE } + slice (paramChange221, 8, 15)),
+          one (slice (paramChange221, 0, 8) + MidiBytes { 0xF8, 0xFE } + slice (paramChange221, 8, 15)),
           { {}, { { 221, 300 } } } },
         { "clock between pieces", {}, inPiecesWithClock (paramChange221, 4), { {}, { { 221, 300 } } } },
         { "an F0 throws away what was collected", {}, { { slice (paramChange221, 0, 9) }, { paramChange221 } },
@@ -194,12 +193,12 @@ std::vector<Row> rows()
         { "channel pressure breaks the SysEx being collected", {},
           { { slice (identityReply (4), 0, 6) }, { { 0xD0, 0x40 } }, { slice (identityReply (4), 6, 15) } }, {} },
         { "a long SysEx below the cap is still collected", {},
-          { { slice (paramChange221, 0, 14) + Bytes (1500, 0) }, { { 0xF7 } } }, { {}, { { 221, 300 } } } },
+          { { slice (paramChange221, 0, 14) + MidiBytes (1500, 0) }, { { 0xF7 } } }, { {}, { { 221, 300 } } } },
         { "a SysEx that never ends is dropped at the cap", {},
-          { { slice (paramChange221, 0, 14) + Bytes (1500, 0) }, { Bytes (1500, 0) }, { { 0xF7 } } }, {} },
+          { { slice (paramChange221, 0, 14) + MidiBytes (1500, 0) }, { MidiBytes (1500, 0) }, { { 0xF7 } } }, {} },
         { "header only", {}, one ({ 0xF0, 0x42, 0x30, 0x00, 0x01, 0xF7 }), {} },
         { "a lone F7", {}, one ({ 0xF7 }), {} },
-        { "function 0x51", {}, one (header + Bytes { 0x51, 0x01, 0xF7 }), {} },
+        { "function 0x51", {}, one (header + MidiBytes { 0x51, 0x01, 0xF7 }), {} },
 
         // Numbered program dumps (0x4C).
         { "bank receive, program 0", { 1, true, true }, one (programDump (0, 11)),
@@ -379,7 +378,7 @@ TEST_P (Dispatcher, InputGivesStateAndEvents)
             << "bank slot " << slot;
 
     // What went to the synthesizer: only a bank receive's next request.
-    std::vector<Bytes> sent;
+    std::vector<MidiBytes> sent;
     for (const auto& w : takeWritten (*m.ports, *synthHears))
         sent.push_back (bytesOf (w));
     EXPECT_EQ (sent, row.expect.sent);

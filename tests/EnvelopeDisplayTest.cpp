@@ -12,7 +12,7 @@ using widget_test::mouseAt;
 namespace
 {
 const auto left = juce::ModifierKeys::leftButtonModifier;
-const auto right = juce::ModifierKeys::rightButtonModifier;
+const auto rightDrag = juce::ModifierKeys::rightButtonModifier;
 
 /** A press at one point and a drag to another, as the mouse would deliver them. */
 void pressAndDrag (Envel& e, int x, int y, int dx, int dy, juce::ModifierKeys mods = left)
@@ -193,8 +193,8 @@ TEST (EnvelopeDisplay, PressesAskForMagnificationBelowTheEditScaleOrWithTheRight
     const Case cases[] {
         { 0.6f, left, 9, 2, false, true },        // the attack peak at (8.86, 2.4)
         { 0.59f, left, 9, 2, true, false },
-        { 1.0f, right, 15, 4, true, false },
-        { 0.3f, right, 200, 60, true, false },
+        { 1.0f, rightDrag, 15, 4, true, false },
+        { 0.3f, rightDrag, 200, 60, true, false },
         { 1.0f, left, 15, 12, false, false },      // more than 7 from every handle
         { 2.0f, left, 29, 24, false, false },      // more than 14 at scale 2
     };
@@ -220,7 +220,7 @@ TEST (EnvelopeDisplay, PressesAskForMagnificationBelowTheEditScaleOrWithTheRight
     Envel e (2);
     e.setEnvelope (20, 10, 64, 40);
     e.mouseDown (mouseAt (e, 15, 4));
-    e.mouseDrag (mouseAt (e, 45, 4, right));
+    e.mouseDrag (mouseAt (e, 45, 4, rightDrag));
     EXPECT_EQ (e.attack, 20.0f);
 }
 
@@ -396,7 +396,7 @@ TEST_F (EnvelopeDisplayTest, TheAttackStopsAtItsMaximumAndTheRefreshShowsItHalve
 TEST_F (EnvelopeDisplayTest, TheDisplaysMagnifyRequestIsTheSectionsOnce)
 {
     struct Case { float scale; juce::ModifierKeys mods; int asks; };
-    const Case cases[] { { 0.59f, left, 1 }, { 0.6f, left, 0 }, { 1.0f, right, 1 } };
+    const Case cases[] { { 0.59f, left, 1 }, { 0.6f, left, 0 }, { 1.0f, rightDrag, 1 } };
 
     for (const auto& k : cases)
     {

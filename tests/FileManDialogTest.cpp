@@ -20,7 +20,7 @@ namespace
 {
 using FileManDialogs = karvex::test::TempFolderTest;
 
-juce::MemoryBlock bytesOf (const char* text)
+juce::MemoryBlock textBytes (const char* text)
 {
     return juce::MemoryBlock (text, std::strlen (text));
 }
@@ -245,7 +245,7 @@ TEST_F (FileManDialogs, LoadFileGivesNothingForWhatIsNotAFile)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
-        fileMan.fileBytes = bytesOf ("left over");
+        fileMan.fileBytes = textBytes ("left over");
         EXPECT_EQ (fileMan.loadFile (c.path).getSize(), c.size);
         EXPECT_TRUE (fileMan.fileBytes.isEmpty());
     }

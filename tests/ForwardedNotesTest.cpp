@@ -17,21 +17,21 @@ namespace
 {
 JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wdeprecated-declarations")
 
-constexpr double sampleRate = 48000.0;
-constexpr int blockSize = 64;
+constexpr double notesSampleRate = 48000.0;
+constexpr int notesBlockSize = 64;
 
 class ForwardedNotes : public SynthProcessorTestBed
 {
 protected:
     void makeInstrument()
     {
-        makeProcessor (sampleRate, blockSize);
+        makeProcessor (notesSampleRate, notesBlockSize);
         ASSERT_NE (processor->relay, nullptr);
     }
 
     void process (juce::MidiBuffer& midi)
     {
-        juce::AudioBuffer<float> audio (2, blockSize);
+        juce::AudioBuffer<float> audio (2, notesBlockSize);
         audio.clear();
         processor->processBlock (audio, midi);
     }
@@ -134,8 +134,8 @@ TEST_F (ForwardedNotes, ALongDenseRunAtTheCablesPaceLeavesNoNoteOn)
     // four overlapping keys, a forwarded controller between them and the
     // volume automated every block. Between two notes or controllers only
     // the newest volume may go, so this fills most of the cable.
-    const int blocks = (int) (4 * sampleRate / blockSize);
-    const auto blockDuration = std::chrono::duration<double> (blockSize / sampleRate);
+    const int blocks = (int) (4 * notesSampleRate / notesBlockSize);
+    const auto blockDuration = std::chrono::duration<double> (notesBlockSize / notesSampleRate);
     const auto start = std::chrono::steady_clock::now();
 
     for (int b = 0; b < blocks; ++b)

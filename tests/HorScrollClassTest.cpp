@@ -8,7 +8,7 @@ using karvex::HorScrollClass;
 
 namespace
 {
-juce::MouseEvent mouseAt (juce::Component& c, int x, int y = 7)
+juce::MouseEvent scrollMouseAt (juce::Component& c, int x, int y = 7)
 {
     const juce::Point<float> p ((float) x, (float) y);
     const auto now = juce::Time::getCurrentTime();
@@ -20,10 +20,10 @@ juce::MouseEvent mouseAt (juce::Component& c, int x, int y = 7)
 
 /** Counts the change messages the bar sends; dispatch() delivers the one
     waiting (JUCE folds messages sent before delivery into one). */
-struct ChangeCounter : public juce::ChangeListener
+struct HorScrollChanges : public juce::ChangeListener
 {
-    explicit ChangeCounter (HorScrollClass& b) : bar (b)   { bar.addChangeListener (this); }
-    ~ChangeCounter() override                             { bar.removeChangeListener (this); }
+    explicit HorScrollChanges (HorScrollClass& b) : bar (b)   { bar.addChangeListener (this); }
+    ~HorScrollChanges() override                             { bar.removeChangeListener (this); }
 
     void changeListenerCallback (juce::ChangeBroadcaster*) override   { ++count; }
 
@@ -43,12 +43,12 @@ class HorScrollTest : public ::testing::Test
 protected:
     void SetUp() override   { bar.setSize (500, HorScrollClass::barHeight); }
 
-    void press (int x)   { bar.mouseDown (mouseAt (bar, x)); }
-    void drag (int x)    { bar.mouseDrag (mouseAt (bar, x)); }
-    void release (int x) { bar.mouseUp (mouseAt (bar, x)); }
+    void press (int x)   { bar.mouseDown (scrollMouseAt (bar, x)); }
+    void drag (int x)    { bar.mouseDrag (scrollMouseAt (bar, x)); }
+    void release (int x) { bar.mouseUp (scrollMouseAt (bar, x)); }
 
     HorScrollClass bar { 1150 };
-    ChangeCounter changes { bar };
+    HorScrollChanges changes { bar };
 };
 } // namespace
 
@@ -191,7 +191,7 @@ TEST_F (HorScrollTest, WheelChangesNothing)
 {
     bar.value = 100;
     juce::MouseWheelDetails wheel { 0.0f, -1.0f, false, false, false };
-    bar.mouseWheelMove (mouseAt (bar, 250), wheel);
+    bar.mouseWheelMove (scrollMouseAt (bar, 250), wheel);
     EXPECT_EQ (bar.value, 100);
     EXPECT_EQ (changes.dispatch(), 0);
 }
@@ -245,11 +245,11 @@ TEST (HorScrollFaults, MaximumBelowOneIsTakenAsOne)
         bar.setSize (500, 14);
         EXPECT_EQ (bar.maximum, 1);
 
-        bar.mouseDown (mouseAt (bar, 480));   // (480 - 44) / 412 pixels per unit
+        bar.mouseDown (scrollMouseAt (bar, 480));   // (480 - 44) / 412 pixels per unit
         EXPECT_EQ (bar.value, 1);
-        bar.mouseDrag (mouseAt (bar, 20));
+        bar.mouseDrag (scrollMouseAt (bar, 20));
         EXPECT_EQ (bar.value, 0);
-        bar.mouseUp (mouseAt (bar, 20));
+        bar.mouseUp (scrollMouseAt (bar, 20));
 
         juce::Image img (juce::Image::ARGB, 500, 14, true);
         juce::Graphics g (img);
@@ -270,9 +270,9 @@ TEST (HorScrollFaults, BarsTooSmallForTrackOrThumbTakeNoTrackPresses)
 
         for (int x = 0; x < width; ++x)
         {
-            bar.mouseDown (mouseAt (bar, x));
-            bar.mouseDrag (mouseAt (bar, x + 300));
-            bar.mouseUp (mouseAt (bar, x));
+            bar.mouseDown (scrollMouseAt (bar, x));
+            bar.mouseDrag (scrollMouseAt (bar, x + 300));
+            bar.mouseUp (scrollMouseAt (bar, x));
         }
 
         EXPECT_FALSE (bar.hasTrack()) << "width " << width;
@@ -282,7 +282,7 @@ TEST (HorScrollFaults, BarsTooSmallForTrackOrThumbTakeNoTrackPresses)
         if (width > 28)
         {
             bar.value = 7;
-            bar.mouseDown (mouseAt (bar, width / 2));
+            bar.mouseDown (scrollMouseAt (bar, width / 2));
             EXPECT_EQ (bar.value, 7) << "width " << width;
             EXPECT_FALSE (bar.dragging) << "width " << width;
         }

@@ -9,16 +9,16 @@ using namespace karvex;
 
 namespace
 {
-using Bytes = std::vector<int>;
+using MidiBytes = std::vector<int>;
 
-struct Placed
+struct ResetPlaced
 {
-    Bytes bytes;
+    MidiBytes bytes;
     int position;
-    bool operator== (const Placed& o) const { return bytes == o.bytes && position == o.position; }
+    bool operator== (const ResetPlaced& o) const { return bytes == o.bytes && position == o.position; }
 };
 
-std::ostream& operator<< (std::ostream& os, const Placed& p)
+std::ostream& operator<< (std::ostream& os, const ResetPlaced& p)
 {
     os << "@" << p.position << ":";
     for (auto b : p.bytes)
@@ -29,16 +29,16 @@ std::ostream& operator<< (std::ostream& os, const Placed& p)
 class HostMidiReset : public SynthProcessorTestBed
 {
 protected:
-    std::vector<Placed> process (int numSamples = 512)
+    std::vector<ResetPlaced> process (int numSamples = 512)
     {
         juce::MidiBuffer midi;
         juce::AudioBuffer<float> audio (2, numSamples);
         audio.clear();
         processor->processBlock (audio, midi);
 
-        std::vector<Placed> out;
+        std::vector<ResetPlaced> out;
         for (const auto metadata : midi)
-            out.push_back ({ Bytes (metadata.data, metadata.data + metadata.numBytes), metadata.samplePosition });
+            out.push_back ({ MidiBytes (metadata.data, metadata.data + metadata.numBytes), metadata.samplePosition });
         return out;
     }
 };
@@ -50,7 +50,7 @@ TEST_F (HostMidiReset, WaitingNoteOffsSurviveTheResetAndWaitingNoteOnsDoNot)
     {
         const char* what;
         juce::MidiMessage noteOff;
-        Bytes expected;
+        MidiBytes expected;
     };
 
     const Case cases[] =
@@ -69,7 +69,7 @@ TEST_F (HostMidiReset, WaitingNoteOffsSurviveTheResetAndWaitingNoteOnsDoNot)
             auto& model = processor->model;
 
             model.handleSynthMessage (juce::MidiMessage::noteOn (1, 48, (juce::uint8) 90));
-            ASSERT_EQ (process(), (std::vector<Placed> { { { 0x90, 48, 90 }, 0 } })) << what;
+            ASSERT_EQ (process(), (std::vector<ResetPlaced> { { { 0x90, 48, 90 }, 0 } })) << what;
 
             // The key is let go, another is struck, then the host changes
             // its buffer size before the next block.
@@ -79,7 +79,7 @@ TEST_F (HostMidiReset, WaitingNoteOffsSurviveTheResetAndWaitingNoteOnsDoNot)
             processor->setRateAndBufferSizeDetails (44100.0, 256);
             processor->prepareToPlay (44100.0, 256);
 
-            EXPECT_EQ (process (256), (std::vector<Placed> { { c.expected, 0 } })) << what;
+            EXPECT_EQ (process (256), (std::vector<ResetPlaced> { { c.expected, 0 } })) << what;
             EXPECT_TRUE (process (256).empty()) << what << ": delivered once";
             processor.reset();
         }

@@ -9,11 +9,11 @@ using namespace karvex;
 
 namespace
 {
-using Bytes = std::vector<int>;
+using MidiBytes = std::vector<int>;
 
 struct TimedEvent
 {
-    Bytes bytes;
+    MidiBytes bytes;
     int position;
 };
 
@@ -62,9 +62,9 @@ protected:
     /** The channel messages the synthesizer heard since the last call. A
         marker sent well after everything due shows that nothing is still on
         its way. */
-    std::vector<Bytes> heardSinceLast()
+    std::vector<MidiBytes> heardSinceLast()
     {
-        const Bytes marker = { 0xB0, 119, 0 };
+        const MidiBytes marker = { 0xB0, 119, 0 };
         const juce::uint8 raw[] = { 0xB0, 119, 0 };
         processor->model.ports->sendMessage (raw, 3, markerDelayMs);
 
@@ -83,7 +83,7 @@ protected:
             }
         }
 
-        std::vector<Bytes> heard;
+        std::vector<MidiBytes> heard;
         for (const auto& m : synth.getHeard().channelMessages)
             heard.push_back (bytesOf (m));
 
@@ -109,7 +109,7 @@ TEST_F (HostMidi, WhatTheInstrumentForwardsAndWhatItOnlyHandles)
     {
         const char* what;
         std::vector<TimedEvent> hostMidi;
-        std::vector<Bytes> heard;
+        std::vector<MidiBytes> heard;
         juce::Array<EventCode::Code> events;
         int program;                           // parameter 1000 afterwards
     };
@@ -184,13 +184,13 @@ TEST_F (HostMidi, ANoteAfterAProgramChangeIsNotSentBeforeIt)
 
     process ({ { { 0xC0, 3 }, 0 }, { { 0x90, 60, 100 }, 0 } });
 
-    EXPECT_EQ (heardSinceLast(), (std::vector<Bytes> { { 0xB0, 0, 0 }, { 0xB0, 32, 0 }, { 0xC0, 3 }, { 0x90, 60, 100 } }));
+    EXPECT_EQ (heardSinceLast(), (std::vector<MidiBytes> { { 0xB0, 0, 0 }, { 0xB0, 32, 0 }, { 0xC0, 3 }, { 0x90, 60, 100 } }));
 }
 
 TEST_F (HostMidi, HostSysExIsForwardedWhole)
 {
     makeProcessor (BuildVariant::instrument);
-    const Bytes sysEx = { 0xF0, 0x7D, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 0xF7 };
+    const MidiBytes sysEx = { 0xF0, 0x7D, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 0xF7 };
 
     process ({ { sysEx, 5 } });
 
@@ -236,8 +236,8 @@ TEST_F (HostMidi, NotesAreDelayedByTheEntryOfTheCurrentRate)
         ASSERT_TRUE (synth.fromPlugin->waitForWrites (2, midiWaitMs));
         const auto writes = synth.fromPlugin->getWrites();
         ASSERT_EQ (writes.size(), 2u);
-        EXPECT_EQ (bytesOf (writes[0].bytes), (Bytes { 0x90, 60, 100 }));
-        EXPECT_EQ (bytesOf (writes[1].bytes), (Bytes { 0x80, 60, 0 }));
+        EXPECT_EQ (bytesOf (writes[0].bytes), (MidiBytes { 0x90, 60, 100 }));
+        EXPECT_EQ (bytesOf (writes[1].bytes), (MidiBytes { 0x80, 60, 0 }));
 
         // Each note leaves at the block's time plus the delay plus its place
         // in the block (a relay that was late hands it on at once, so the
@@ -298,7 +298,7 @@ TEST_F (HostMidi, TheControlBuildDropsTheHostsMidi)
     // The host's output holds only the synthesizer's note.
     ASSERT_EQ (out.getNumEvents(), 1);
     for (const auto metadata : out)
-        EXPECT_EQ (bytesOf (metadata.data, (size_t) metadata.numBytes), (Bytes { 0x90, 72, 80 }));
+        EXPECT_EQ (bytesOf (metadata.data, (size_t) metadata.numBytes), (MidiBytes { 0x90, 72, 80 }));
 }
 
 //==============================================================================
@@ -307,7 +307,7 @@ TEST_F (HostMidi, WhatTheSynthesizersChannelMessagesDo)
     struct Case
     {
         const char* what;
-        Bytes message;
+        MidiBytes message;
         juce::Array<int> ids, values;
         juce::Array<EventCode::Code> events;
         int bank;
@@ -365,11 +365,11 @@ TEST_F (HostMidi, TheSynthesizersNotesReachTheHostsOutput)
         processor->model.handleSynthMessage (juce::MidiMessage::noteOff (1, 48));
 
         const auto out = process ({});
-        std::vector<Bytes> written;
+        std::vector<MidiBytes> written;
         for (const auto metadata : out)
             written.push_back (bytesOf (metadata.data, (size_t) metadata.numBytes));
 
-        EXPECT_EQ (written, (std::vector<Bytes> { { 0x90, 48, 70 }, { 0x80, 48, 0 } }));
+        EXPECT_EQ (written, (std::vector<MidiBytes> { { 0x90, 48, 70 }, { 0x80, 48, 0 } }));
         processor.reset();
     }
 }

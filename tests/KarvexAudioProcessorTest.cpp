@@ -12,7 +12,7 @@ namespace
 JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wdeprecated-declarations")
 
 /** Records what the processor tells the host. */
-struct HostRecorder : public juce::AudioProcessorListener
+struct ProcessorHostRecorder : public juce::AudioProcessorListener
 {
     struct Call { char what; int index; float value; };
     std::vector<Call> calls;
@@ -44,7 +44,7 @@ protected:
     ParameterTable& table()     { return processor->model.parameterTable; }
     int value (int id)          { return table().value[(size_t) id].get(); }
 
-    HostRecorder host;
+    ProcessorHostRecorder host;
     std::unique_ptr<KarvexAudioProcessor> processor;
 };
 } // namespace
@@ -308,7 +308,7 @@ TEST_P (ProcessorTest, DestroyingEndsOpenGesturesOnce)
     processor->parameterChanged (20, 5);
     processor->removeListener (&host);
 
-    HostRecorder last;
+    ProcessorHostRecorder last;
     processor->addListener (&last);
     processor.reset();
 

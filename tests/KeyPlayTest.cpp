@@ -15,9 +15,9 @@ using namespace karvex;
 namespace
 {
 /** Records every key command and answers with `uses`. */
-struct RecordingListener : public KeyPlayListener
+struct KeyPlayListenerLog : public KeyPlayListener
 {
-    explicit RecordingListener (juce::String n, bool u = false) : name (std::move (n)), uses (u) {}
+    explicit KeyPlayListenerLog (juce::String n, bool u = false) : name (std::move (n)), uses (u) {}
 
     bool keyCommand (int source, int code, bool shift, bool alt, bool ctrl, bool command) override
     {
@@ -87,19 +87,12 @@ public:     // the rows of the tables reach these
     std::set<int> down;
 };
 
-juce::StringArray lines (std::initializer_list<const char*> l)
-{
-    juce::StringArray a;
-    for (auto* s : l)
-        a.add (s);
-    return a;
-}
 } // namespace
 
 TEST_F (KeyPlayTest, TableKeysBecomeCommandCodesWithAnyModifiers)
 {
     using KP = juce::KeyPress;
-    RecordingListener listener ("L", true);
+    KeyPlayListenerLog listener ("L", true);
     strip.addListener (&listener);
 
     const std::pair<int, int> table[] = {
@@ -131,7 +124,7 @@ TEST_F (KeyPlayTest, TableKeysBecomeCommandCodesWithAnyModifiers)
 
 TEST_F (KeyPlayTest, UnusedKeysAreNotConsumed)
 {
-    RecordingListener listener ("L", false);
+    KeyPlayListenerLog listener ("L", false);
     strip.addListener (&listener);
 
     // A key code above 255 outside the table, no modifiers: nobody is asked.
@@ -150,7 +143,7 @@ TEST_F (KeyPlayTest, UnusedKeysAreNotConsumed)
 TEST_F (KeyPlayTest, ListenersAreCalledLastAddedFirstAndOnce)
 {
     std::vector<juce::String> order;
-    RecordingListener a ("A"), b ("B", true), c ("C");
+    KeyPlayListenerLog a ("A"), b ("B", true), c ("C");
     strip.addListener (&a);
     strip.addListener (&b);
     strip.addListener (&c);
@@ -186,7 +179,7 @@ TEST_F (KeyPlayTest, ListenersAreCalledLastAddedFirstAndOnce)
 
 TEST_F (KeyPlayTest, MouseOnTheStripReachesListenersInTheParentsCoordinates)
 {
-    RecordingListener listener ("L");
+    KeyPlayListenerLog listener ("L");
     strip.addListener (&listener);
     strip.setBounds (400, 4, 200, 12);
 

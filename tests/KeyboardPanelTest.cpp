@@ -15,15 +15,8 @@ using widget_test::mouseAt;
 
 namespace
 {
-juce::StringArray lines (std::initializer_list<const char*> l)
-{
-    juce::StringArray a;
-    for (auto* s : l)
-        a.add (s);
-    return a;
-}
 
-struct ChangeCounter : public juce::ChangeListener
+struct KeyboardPanelChanges : public juce::ChangeListener
 {
     void changeListenerCallback (juce::ChangeBroadcaster*) override   { ++count; }
     int count = 0;
@@ -343,7 +336,7 @@ TEST_F (KeyboardPanelTest, ThePanelMovesByItsTitleBar)
     juce::Component parent;
     parent.setSize (1000, 2000);
     parent.addAndMakeVisible (*panel);
-    ChangeCounter changes;
+    KeyboardPanelChanges changes;
     panel->addChangeListener (&changes);
     auto& p = *panel;
 

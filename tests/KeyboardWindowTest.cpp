@@ -20,14 +20,6 @@ namespace
 const juce::KeyPress shiftZ ('Z', juce::ModifierKeys::shiftModifier, 'Z');
 const juce::KeyPress shiftX ('X', juce::ModifierKeys::shiftModifier, 'X');
 
-juce::StringArray lines (std::initializer_list<const char*> l)
-{
-    juce::StringArray a;
-    for (auto* s : l)
-        a.add (s);
-    return a;
-}
-
 /** The plug-in window shown on the display as a host shows it, over the
     simulated synthesizer: channel 1, base note 48, velocity 100, computer keys on. */
 class KeyboardWindowTest : public ::testing::Test

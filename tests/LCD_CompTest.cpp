@@ -14,7 +14,7 @@ using karvex::LCD_Comp;
 
 namespace
 {
-juce::MouseEvent mouseAt (juce::Component& c, int x, int y = 30)
+juce::MouseEvent lcdMouseAt (juce::Component& c, int x, int y = 30)
 {
     const juce::Point<float> p ((float) x, (float) y);
     const auto now = juce::Time::getCurrentTime();
@@ -24,7 +24,7 @@ juce::MouseEvent mouseAt (juce::Component& c, int x, int y = 30)
                              &c, &c, now, p, now, 1, false);
 }
 
-struct ChangeCounter : public juce::ChangeListener
+struct LcdChanges : public juce::ChangeListener
 {
     void changeListenerCallback (juce::ChangeBroadcaster*) override   { ++count; }
     int count = 0;
@@ -89,7 +89,7 @@ TEST (LCD_Comp, ProgramNumbersShowOneBasedInThreeDigits)
 TEST (LCD_Comp, ClickZonesSplitAt160TimesScaleAndEachClickSendsOneMessage)
 {
     LCD_Comp lcd (nullptr, false);
-    ChangeCounter counter;
+    LcdChanges counter;
     lcd.addChangeListener (&counter);
 
     const struct { float scale; int x; int zone; } cases[] = {
@@ -100,7 +100,7 @@ TEST (LCD_Comp, ClickZonesSplitAt160TimesScaleAndEachClickSendsOneMessage)
     for (const auto& c : cases)
     {
         lcd.setScaledBounds (0, 0, c.scale);
-        lcd.mouseDown (mouseAt (lcd, c.x));
+        lcd.mouseDown (lcdMouseAt (lcd, c.x));
         EXPECT_EQ (lcd.zone, c.zone) << "scale " << c.scale << " x " << c.x;
 
         lcd.dispatchPendingMessages();
@@ -117,11 +117,11 @@ TEST (LCD_Comp, ToggleDisplayPostsToggleBankListAndNeverReportsAZone)
     processor->model.takeEvents();
 
     LCD_Comp lcd (processor.get(), true);
-    ChangeCounter counter;
+    LcdChanges counter;
     lcd.addChangeListener (&counter);
 
     for (int x : { 10, 200 })
-        lcd.mouseDown (mouseAt (lcd, x));
+        lcd.mouseDown (lcdMouseAt (lcd, x));
 
     lcd.dispatchPendingMessages();
     EXPECT_EQ (counter.count, 0);

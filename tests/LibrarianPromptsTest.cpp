@@ -13,9 +13,9 @@ using widget_test::mouseAt;
 
 namespace
 {
-struct Recorder : LibButListener, textmsgListener, textSetCurListener
+struct PromptRecorder : LibButListener, textmsgListener, textSetCurListener
 {
-    explicit Recorder (juce::String n, juce::StringArray& l) : name (std::move (n)), log (l) {}
+    explicit PromptRecorder (juce::String n, juce::StringArray& l) : name (std::move (n)), log (l) {}
 
     void libButClicked (LibBut*, int id) override     { log.add (name + " click " + juce::String (id)); }
     void libButEntered (LibBut*, int id) override     { log.add (name + " enter " + juce::String (id)); }
@@ -45,7 +45,7 @@ TEST_F (LibrarianPrompts, ButtonReportsAtThePressWithAnyButtonAndCallsEachListen
     LibBut button ("LOAD", 1211, 12.0f);
     EXPECT_EQ (button.getBounds(), juce::Rectangle<int> (0, 0, 60, 40));
 
-    Recorder first ("first", log), second ("second", log);
+    PromptRecorder first ("first", log), second ("second", log);
     button.addListener (&first);
     button.addListener (&second);
     button.addListener (&first);
@@ -183,7 +183,7 @@ TEST_F (LibrarianPrompts, CategoryBoxShowsTheNameAndItsMenuSetsTheCategory)
 TEST_F (LibrarianPrompts, PromptReportsTheLastRequestAndStaysUntilDismissed)
 {
     TextInputCont prompt (proc());
-    Recorder owner ("owner", log);
+    PromptRecorder owner ("owner", log);
     prompt.addListener (&owner);
     prompt.setVisible (true);
 
@@ -246,7 +246,7 @@ TEST_F (LibrarianPrompts, SetCurrentBoxTakesTheEditBufferNameAndTheHostsEntry)
     box.mouseDown (mouseAt (box, 160, 150));   // the box's edge
     EXPECT_EQ (bed.menus->shown.size(), 1u);
 
-    Recorder owner ("owner", log);
+    PromptRecorder owner ("owner", log);
     box.addListener (&owner);
     box.okButton->mouseDown (mouseAt (*box.okButton, 5, 5));
     box.cancelButton->mouseDown (mouseAt (*box.cancelButton, 5, 5));

@@ -13,7 +13,7 @@ using namespace library_test;
 
 namespace
 {
-using Reports = std::vector<std::pair<int, int>>;
+using LibraryReports = std::vector<std::pair<int, int>>;
 
 class LibraryData : public ::testing::Test
 {
@@ -41,7 +41,7 @@ TEST_F (LibraryData, FilterOfACategoryNoProgramHasShowsNothingAndStillRecounts)
     EXPECT_EQ (list.getNumRows(), 0);
     EXPECT_EQ (list.selectedRow, -1);
     EXPECT_EQ (list.selectedProgram, -1);
-    EXPECT_EQ (recorder.take(), (Reports { { 202, 100 } }));
+    EXPECT_EQ (recorder.take(), (LibraryReports { { 202, 100 } }));
 
     list.filterCategory = 2;
     list.rebuildVisibleRows (1);
@@ -72,7 +72,7 @@ TEST_F (LibraryData, AddingSelectsTheLastRowWhenTheFilterShowsTheProgram)
         int filterMode, filterCategory, category;
         bool equalToFirst;
         int programs;           // afterwards
-        Reports reports;        // after the rebuild's recount
+        LibraryReports reports;        // after the rebuild's recount
     };
 
     const Case cases[] =
@@ -258,7 +258,7 @@ TEST_F (LibraryData, SelectingWithTheKeysKeepsTheRowInView)
 
         EXPECT_EQ (list.firstVisibleRow, c.firstVisible) << "from " << c.scrolledTo << " to row " << c.row;
         EXPECT_EQ (list.scrollPosition, c.scrolledTo);
-        EXPECT_EQ (recorder.take(), (Reports { { 201, c.row } }));
+        EXPECT_EQ (recorder.take(), (LibraryReports { { 201, c.row } }));
     }
 }
 
@@ -278,7 +278,7 @@ TEST_F (LibraryData, UpAndDownWithNothingSelected)
     list.selectRowAndNotify (4);
     list.selectRowAndNotify (list.selectedRow + 1);
     EXPECT_EQ (list.selectedRow, 4);
-    EXPECT_EQ (recorder.take(), (Reports { { 201, 0 }, { 201, 4 } }));
+    EXPECT_EQ (recorder.take(), (LibraryReports { { 201, 0 }, { 201, 4 } }));
 }
 
 TEST_F (LibraryData, EqualRecordsAreFoundByAllTheirBytes)

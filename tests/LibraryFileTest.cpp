@@ -42,7 +42,7 @@ juce::MemoryBlock randomBytes (size_t n, unsigned seed)
     return b;
 }
 
-std::vector<juce::uint8> bytesOf (const juce::MemoryBlock& b)
+std::vector<juce::uint8> fileBytesOf (const juce::MemoryBlock& b)
 {
     const auto* p = static_cast<const juce::uint8*> (b.getData());
     return { p, p + b.getSize() };
@@ -135,7 +135,7 @@ TEST_F (LibraryFile, BothReadersTakeWholeRecordsAfterTheStartMarkerOrRefuse)
     for (const auto& c : readCases())
     {
         SCOPED_TRACE (c.what);
-        const auto file = write (c.fileName, bytesOf (c.bytes));
+        const auto file = write (c.fileName, fileBytesOf (c.bytes));
 
         // As the default library reads bytes: a refusal or no record leaves
         // the library as it was.
@@ -166,7 +166,7 @@ TEST_F (LibraryFile, BothReadersTakeWholeRecordsAfterTheStartMarkerOrRefuse)
 
 TEST_F (LibraryFile, AnImportDropsEqualRecords)
 {
-    const auto file = write ("twice.qzlib", bytesOf (marked (join ({ record ("a", 1, 1), record ("b", 2, 2), record ("a", 1, 1) }))));
+    const auto file = write ("twice.qzlib", fileBytesOf (marked (join ({ record ("a", 1, 1), record ("b", 2, 2), record ("a", 1, 1) }))));
 
     ASSERT_TRUE (list.importLibraryFileAt (file.getFullPathName()).taken());
     EXPECT_EQ (pendingOf (list), join ({ record ("a", 1, 1), record ("b", 2, 2) }));
@@ -187,14 +187,14 @@ TEST_F (LibraryFile, ABankFileInTheImportIsReadAsABank)
     }
 
     ASSERT_EQ (bank.getSize(), 31600u);
-    const auto file = write ("bank.qzubn", bytesOf (bank));
+    const auto file = write ("bank.qzubn", fileBytesOf (bank));
 
     const auto result = list.importLibraryFileAt (file.getFullPathName());
     ASSERT_TRUE (result.taken()) << result.getMessage();
     EXPECT_EQ (pendingOf (list), distinct);
 
     // A bank file of another size is refused as a bank, and leaves nothing.
-    const auto odd = write ("odd.qzubn", bytesOf (marked (twoPrograms())));
+    const auto odd = write ("odd.qzubn", fileBytesOf (marked (twoPrograms())));
     const auto refused = list.importLibraryFileAt (odd.getFullPathName());
     EXPECT_EQ (refused.refusal, FileRefusal::tooShort);
     EXPECT_EQ (list.getNumPendingPrograms(), 0);
@@ -207,7 +207,7 @@ TEST_F (LibraryFile, MissingFoldersAndHugeFilesAreRefusedUnread)
     EXPECT_EQ (list.importLibraryFileAt ({}).refusal, FileRefusal::missing);
 
     // A sparse file over the read limit, its start marked.
-    const auto huge = write ("huge.qzlib", bytesOf (marked (twoPrograms())));
+    const auto huge = write ("huge.qzlib", fileBytesOf (marked (twoPrograms())));
     std::filesystem::resize_file (huge.getFullPathName().toStdString(), (std::uintmax_t) karvex::largestFileRead + 1);
 
     EXPECT_EQ (ZysFile::readLibraryFile (huge).refusal, FileRefusal::tooLarge);
@@ -218,7 +218,7 @@ TEST_F (LibraryFile, MissingFoldersAndHugeFilesAreRefusedUnread)
 TEST_F (LibraryFile, AnEmptyLibrarySavesNoFileButClearsTheDefaultOne)
 {
     const auto previous = marked (twoPrograms());
-    const auto file = write ("keep.qzlib", bytesOf (previous));
+    const auto file = write ("keep.qzlib", fileBytesOf (previous));
 
     EXPECT_TRUE (list.buildLibraryImage().isEmpty());
     EXPECT_FALSE (list.saveLibraryTo (file));
@@ -571,7 +571,7 @@ TEST_F (LibraryFile, ProgramBankImportThroughTheBankDialog)
     for (int i = 0; i < 100; ++i)
         bank.append (record ("P", 1, i % 60).getData(), 316);
 
-    const auto file = write ("bank.qzubn", bytesOf (bank));
+    const auto file = write ("bank.qzubn", fileBytesOf (bank));
     std::vector<karvex::FileLoadResult> results;
     const auto keep = [&results] (karvex::FileLoadResult r) { results.push_back (std::move (r)); };
 
@@ -589,7 +589,7 @@ TEST_F (LibraryFile, ProgramBankImportThroughTheBankDialog)
     EXPECT_EQ (list.getNumPendingPrograms(), 0);
 
     list.parsePendingPrograms (record ("x", 1, 1), 0);
-    script->willChoose (write ("short.qzubn", bytesOf (juce::MemoryBlock (31599, true))).getFullPathName());
+    script->willChoose (write ("short.qzubn", fileBytesOf (juce::MemoryBlock (31599, true))).getFullPathName());
     list.importProgramBankFile (keep);
     EXPECT_EQ (results.back().refusal, FileRefusal::tooShort);
     EXPECT_EQ (list.getNumPendingPrograms(), 0);

@@ -24,7 +24,7 @@ using namespace library_test;
 
 namespace
 {
-struct DoneListener : karvex::LibButListener
+struct LibraryPageDone : karvex::LibButListener
 {
     void libButClicked (karvex::LibBut*, int id) override   { ids.push_back (id); }
     std::vector<int> ids;
@@ -469,7 +469,7 @@ TEST_F (LibraryPage, RenameAndDeleteTheSelectedProgram)
 TEST_F (LibraryPage, SelectingARowLoadsItsProgramAndADoubleClickClosesTheWindow)
 {
     auto page = makePage();
-    DoneListener manager;
+    LibraryPageDone manager;
     page->getButton (LibClass::doneButton).addListener (&manager);
     fill (*page->list, { A, B });
     processor->model.takeEvents();

@@ -1,6 +1,7 @@
 // What the window does with each kind of model event, the "nothing" rows
 // included, and how events posted on other threads reach it.
 #include "support/EditorTestBed.h"
+#include "support/HeardSoFar.h"
 #include "support/SectionRefreshLog.h"
 
 #include "librarian/BankComp.h"
@@ -68,13 +69,6 @@ protected:
     test::SectionRefreshLog refreshes;
 };
 
-juce::StringArray lines (std::initializer_list<const char*> l)
-{
-    juce::StringArray a;
-    for (auto* s : l)
-        a.add (s);
-    return a;
-}
 }
 
 TEST_F (MainCompEventsTest, ParameterAndMidiEventsReachOnlyTheirControl)

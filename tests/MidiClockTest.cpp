@@ -15,17 +15,17 @@ using namespace karvex;
 
 namespace
 {
-using Bytes = std::vector<int>;
+using MidiBytes = std::vector<int>;
 
-struct Placed
+struct ClockPlaced
 {
     int position;
-    Bytes bytes;
+    MidiBytes bytes;
 
-    bool operator== (const Placed& other) const   { return position == other.position && bytes == other.bytes; }
+    bool operator== (const ClockPlaced& other) const   { return position == other.position && bytes == other.bytes; }
 };
 
-void PrintTo (const Placed& p, std::ostream* os)
+void PrintTo (const ClockPlaced& p, std::ostream* os)
 {
     *os << "@" << p.position << " [";
     for (auto b : p.bytes)
@@ -33,9 +33,9 @@ void PrintTo (const Placed& p, std::ostream* os)
     *os << " ]";
 }
 
-const Bytes clockTick = { 0xF8 }, continueMessage = { 0xFB }, stopMessage = { 0xFC };
+const MidiBytes clockTick = { 0xF8 }, continueMessage = { 0xFB }, stopMessage = { 0xFC };
 
-Bytes songPosition (int value)   { return { 0xF2, value & 0x7F, (value >> 7) & 0x7F }; }
+MidiBytes songPosition (int value)   { return { 0xF2, value & 0x7F, (value >> 7) & 0x7F }; }
 
 struct Transport
 {
@@ -59,12 +59,12 @@ struct Transport
     }
 };
 
-std::vector<Placed> run (MidiClockGenerator& generator, const Transport& t, int n, double rate = 48000.0)
+std::vector<ClockPlaced> run (MidiClockGenerator& generator, const Transport& t, int n, double rate = 48000.0)
 {
     juce::MidiBuffer buffer;
     generator.process (t.info(), &buffer, n, rate);
 
-    std::vector<Placed> placed;
+    std::vector<ClockPlaced> placed;
     for (const auto metadata : buffer)
         placed.push_back ({ metadata.samplePosition, bytesOf (metadata.data, (size_t) metadata.numBytes) });
     return placed;
@@ -100,7 +100,7 @@ TEST (MidiClock, SamplesPerClockRoundTiesToEvenAndRefuseNoTempo)
 
 TEST (MidiClock, SongPositionIsTheNextSixteenthWithinFourteenBits)
 {
-    struct Case { double quarters; Bytes bytes; };
+    struct Case { double quarters; MidiBytes bytes; };
     const Case cases[] =
     {
         { 0.0,    songPosition (0) },
@@ -133,7 +133,7 @@ TEST (MidiClock, TransportScenarios)
     {
         Transport transport;
         int samples;
-        std::vector<Placed> expected;
+        std::vector<ClockPlaced> expected;
         double rate = 48000.0;
     };
 
@@ -218,10 +218,10 @@ TEST (MidiClock, ALoopPassStopsBeforeTheEndAndContinuesFromTheStart)
     const double q = 2.0 / 48000.0;
     Transport t { 4.0, false, 120.0, true, 4.0, 8.0 };
 
-    EXPECT_EQ (run (generator, t, 64), (std::vector<Placed> { { 0, stopMessage }, { 0, songPosition (16) } }));
+    EXPECT_EQ (run (generator, t, 64), (std::vector<ClockPlaced> { { 0, stopMessage }, { 0, songPosition (16) } }));
 
     t.playing = true;
-    std::vector<std::pair<int, Placed>> transportMessages;
+    std::vector<std::pair<int, ClockPlaced>> transportMessages;
     int ticks = 0;
 
     for (int block = 0; block < 30; ++block)
@@ -251,7 +251,7 @@ TEST (MidiClock, ALoopPassStopsBeforeTheEndAndContinuesFromTheStart)
 
     // 8.0 is sample 192000; the first sample within 1000 samples of it is
     // 191000, sample 792 of block 23 (which starts at 96000 + 23 x 4096).
-    const std::vector<std::pair<int, Placed>> expected =
+    const std::vector<std::pair<int, ClockPlaced>> expected =
     {
         { 0,  { 0, continueMessage } },
         { 23, { 792, stopMessage } },
@@ -278,7 +278,7 @@ TEST (MidiClock, SampleCountsAreQuarterNotesTimesMinutesPerBeatTimesRate)
         const char* what;
         Transport transport;
         int samples;
-        std::vector<Placed> expected;
+        std::vector<ClockPlaced> expected;
     };
 
     const double nearHalf = 0.00018518518518518518;     // 3.5 samples: the song's sample 3
@@ -379,7 +379,7 @@ protected:
         for (;;)
         {
             const auto writes = synth.fromPlugin->getWrites();
-            if (! writes.empty() && bytesOf (writes.back().bytes) == Bytes { 0xB0, 119, 0 })
+            if (! writes.empty() && bytesOf (writes.back().bytes) == MidiBytes { 0xB0, 119, 0 })
                 break;
             if (! synth.fromPlugin->waitForWrites (juce::jmax (before, writes.size()) + 1, midiWaitMs))
             {
@@ -417,11 +417,11 @@ TEST_P (ClockOutput, SentOnlyByTheInstrumentWithClockSwitchedOn)
     // The first block works with the defaults: stopped at 0, which the new
     // generator has not seen. The second plays from 0: Continue, then ticks
     // at 0 and every 1000 samples (20.83 ms) after.
-    std::vector<Bytes> bytes;
+    std::vector<MidiBytes> bytes;
     for (const auto& w : writes)
         bytes.push_back (bytesOf (w.bytes));
 
-    EXPECT_EQ (bytes, (std::vector<Bytes> { stopMessage, songPosition (0), continueMessage, clockTick, clockTick, clockTick }));
+    EXPECT_EQ (bytes, (std::vector<MidiBytes> { stopMessage, songPosition (0), continueMessage, clockTick, clockTick, clockTick }));
     ASSERT_EQ (writes.size(), 6u);
     EXPECT_NEAR (writes[5].dueTime - writes[4].dueTime, 1000.0 / 48.0, 0.05);
 }

@@ -52,9 +52,9 @@ protected:
     juce::File folder = getSettingsFolder();
 };
 
-struct RecordingListener : public stateListener
+struct StateListenerLog : public stateListener
 {
-    explicit RecordingListener (std::vector<int>& log, int idToUse) : calls (log), id (idToUse) {}
+    explicit StateListenerLog (std::vector<int>& log, int idToUse) : calls (log), id (idToUse) {}
     void eventsQueued() override    { calls.push_back (id); }
     std::vector<int>& calls;
     int id;
@@ -321,7 +321,7 @@ TEST_F (ModelTest, ListenersAreWokenLastFirstOnceEach)
 {
     MidiCntrState model;
     std::vector<int> calls;
-    RecordingListener a (calls, 1), b (calls, 2);
+    StateListenerLog a (calls, 1), b (calls, 2);
 
     model.addStateListener (&a);
     model.addStateListener (&b);

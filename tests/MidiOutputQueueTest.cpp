@@ -247,8 +247,8 @@ Queued parameterChange (int index, int v)
                (juce::uint8) v, 0x00, 0x00, 0xF7 }, 11 };
 }
 
-const Bytes noteOn { 0x90, 60, 100 }, noteOff { 0x80, 60, 0 }, programChange { 0xC0, 5 },
-            clockTick { 0xF8 }, dump { 0xF0, 0x42, 0x30, 0x00, 0x01, 0x51, 0x40, 1, 2, 3, 0xF7 };
+const Bytes sentNoteOn { 0x90, 60, 100 }, sentNoteOff { 0x80, 60, 0 }, sentProgramChange { 0xC0, 5 },
+            sentClockTick { 0xF8 }, sentDump { 0xF0, 0x42, 0x30, 0x00, 0x01, 0x51, 0x40, 1, 2, 3, 0xF7 };
 } // namespace
 
 TEST_F (OutputQueueTest, TheNewestValueTakesTheOlderOnesPlaceAndPassesNothingElse)
@@ -269,23 +269,23 @@ TEST_F (OutputQueueTest, TheNewestValueTakesTheOlderOnesPlaceAndPassesNothingEls
           { value (74, 1), value (7, 1), value (74, 2), value (7, 2), value (74, 3) },
           { { 0xB0, 74, 3 }, { 0xB0, 7, 2 } } },
         { "a note on between two values keeps its order against them",
-          { value (74, 1), plain (noteOn), value (74, 2) },
-          { { 0xB0, 74, 1 }, noteOn, { 0xB0, 74, 2 } } },
+          { value (74, 1), plain (sentNoteOn), value (74, 2) },
+          { { 0xB0, 74, 1 }, sentNoteOn, { 0xB0, 74, 2 } } },
         { "a note off between them",
-          { value (74, 1), plain (noteOff), value (74, 2) },
-          { { 0xB0, 74, 1 }, noteOff, { 0xB0, 74, 2 } } },
+          { value (74, 1), plain (sentNoteOff), value (74, 2) },
+          { { 0xB0, 74, 1 }, sentNoteOff, { 0xB0, 74, 2 } } },
         { "a program change between them",
-          { value (74, 1), plain (programChange), value (74, 2) },
-          { { 0xB0, 74, 1 }, programChange, { 0xB0, 74, 2 } } },
+          { value (74, 1), plain (sentProgramChange), value (74, 2) },
+          { { 0xB0, 74, 1 }, sentProgramChange, { 0xB0, 74, 2 } } },
         { "a forwarded controller of the same number is a message of its own",
           { value (74, 1), plain ({ 0xB0, 74, 50 }), value (74, 2) },
           { { 0xB0, 74, 1 }, { 0xB0, 74, 50 }, { 0xB0, 74, 2 } } },
         { "a value passes a clock tick, which is never replaced",
-          { value (74, 1), plain (clockTick), plain (clockTick), value (74, 2) },
-          { { 0xB0, 74, 2 }, clockTick, clockTick } },
+          { value (74, 1), plain (sentClockTick), plain (sentClockTick), value (74, 2) },
+          { { 0xB0, 74, 2 }, sentClockTick, sentClockTick } },
         { "two equal dumps both leave, and a value does not pass one",
-          { plain (dump), value (74, 1), plain (dump), value (74, 2) },
-          { dump, { 0xB0, 74, 1 }, dump, { 0xB0, 74, 2 } } },
+          { plain (sentDump), value (74, 1), plain (sentDump), value (74, 2) },
+          { sentDump, { 0xB0, 74, 1 }, sentDump, { 0xB0, 74, 2 } } },
         { "parameter changes are named by their address",
           { parameterChange (3, 10), parameterChange (4, 10), parameterChange (3, 11) },
           { parameterChange (3, 11).bytes, parameterChange (4, 10).bytes } },

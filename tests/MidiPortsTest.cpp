@@ -13,7 +13,7 @@ using namespace karvex;
 
 namespace
 {
-using Bytes = std::vector<int>;
+using MidiBytes = std::vector<int>;
 
 class PortsTest : public MidiTestBed
 {
@@ -31,9 +31,9 @@ protected:
         ASSERT_TRUE (ports->openOutputPort (index));
     }
 
-    std::vector<Bytes> sent (int device = 0)
+    std::vector<MidiBytes> sent (int device = 0)
     {
-        std::vector<Bytes> result;
+        std::vector<MidiBytes> result;
         for (const auto& m : takeWritten (*ports, *outs[(size_t) device]))
             result.push_back (bytesOf (m));
         return result;
@@ -46,9 +46,9 @@ protected:
         return outs[(size_t) device]->getWrites();
     }
 
-    static Bytes sysExOf (int size, int seed = 0)
+    static MidiBytes sysExOf (int size, int seed = 0)
     {
-        Bytes m ((size_t) size);
+        MidiBytes m ((size_t) size);
         for (int i = 0; i < size; ++i)
             m[(size_t) i] = (i * 7 + seed) & 0x7F;
         m.front() = 0xF0;
@@ -56,7 +56,7 @@ protected:
         return m;
     }
 
-    void sendSysEx (const Bytes& m)
+    void sendSysEx (const MidiBytes& m)
     {
         std::vector<juce::uint8> bytes (m.begin(), m.end());
         ports->sendSysEx (bytes.data(), (int) bytes.size());
@@ -72,7 +72,7 @@ TEST_F (PortsTest, ChannelRules)
 {
     openOutput (0);
 
-    struct Case { const char* what; std::function<void()> send; Bytes expected; };
+    struct Case { const char* what; std::function<void()> send; MidiBytes expected; };
     const Case cases[] =
     {
         { "cc ch 0 counts as 1",    [&] { ports->sendControlChange (0, 7, 100); },   { 0xB0, 0x07, 0x64 } },
@@ -112,7 +112,7 @@ TEST_F (PortsTest, ChannelRules)
         if (c.expected.empty())
             EXPECT_TRUE (written.empty());
         else
-            EXPECT_EQ (written, (std::vector<Bytes> { c.expected }));
+            EXPECT_EQ (written, (std::vector<MidiBytes> { c.expected }));
     }
 }
 
@@ -161,7 +161,7 @@ TEST_F (PortsTest, LongSysExLeavesInPiecesOfThePieceSize)
 
         const auto written = sent();
         std::vector<int> sizes;
-        Bytes joined;
+        MidiBytes joined;
         for (const auto& w : written)
         {
             sizes.push_back ((int) w.size());
@@ -191,11 +191,11 @@ TEST_F (PortsTest, LongSysExKeepsWhatIsQueuedAndIsNotInterleaved)
 
     const auto writes = writesOf (0, 5);
     ASSERT_EQ (writes.size(), 5u);
-    EXPECT_EQ (bytesOf (writes[0].bytes), (Bytes { 0xB0, 1, 5 }));
+    EXPECT_EQ (bytesOf (writes[0].bytes), (MidiBytes { 0xB0, 1, 5 }));
     EXPECT_EQ (writes[1].bytes.getSize(), 256u);
     EXPECT_EQ (writes[2].bytes.getSize(), 118u);
-    EXPECT_EQ (bytesOf (writes[3].bytes), (Bytes { 0xB0, 1, 6 }));
-    EXPECT_EQ (bytesOf (writes[4].bytes), (Bytes { 0x80, 60, 0 }));
+    EXPECT_EQ (bytesOf (writes[3].bytes), (MidiBytes { 0xB0, 1, 6 }));
+    EXPECT_EQ (bytesOf (writes[4].bytes), (MidiBytes { 0x80, 60, 0 }));
 }
 
 TEST_F (PortsTest, SendTimesFollowPositionsDelayAndRate)
@@ -254,8 +254,8 @@ TEST_F (PortsTest, EveryEventOfADelayedBlockTakesTheDelay)
 
     const auto w = writesOf (0, 2);
     ASSERT_EQ (w.size(), 2u);
-    EXPECT_EQ (bytesOf (w[0].bytes), (Bytes { 0x90, 60, 100 }));
-    EXPECT_EQ (bytesOf (w[1].bytes), (Bytes { 0x80, 60, 0 }));
+    EXPECT_EQ (bytesOf (w[0].bytes), (MidiBytes { 0x90, 60, 100 }));
+    EXPECT_EQ (bytesOf (w[1].bytes), (MidiBytes { 0x80, 60, 0 }));
     EXPECT_GE (w[1].dueTime, secondBlock + delayMs) << "position 0 is delayed too";
     EXPECT_GE (w[1].dueTime, w[0].dueTime);
 }
@@ -328,7 +328,7 @@ TEST_F (PortsTest, RebuildingKeepsEntriesWhoseDeviceStays)
     EXPECT_EQ (ports->selectedOutput, 1);
     EXPECT_TRUE (ports->outputOpen);
     ports->sendControlChange (1, 7, 1);
-    EXPECT_EQ (sent (2), (std::vector<Bytes> { { 0xB0, 7, 1 } }));
+    EXPECT_EQ (sent (2), (std::vector<MidiBytes> { { 0xB0, 7, 1 } }));
 
     // The open device goes away: its port is closed and nothing is sent.
     backend->removeOutput (outs[2]);

@@ -20,7 +20,7 @@ using widget_test::mouseAt;
 namespace
 {
 /** Every report of a page, as "type value". */
-struct RecordingListener : public MIDI_SetupListener
+struct SetupPageListener : public MIDI_SetupListener
 {
     void midiSetupChanged (int type, int value) override   { reports.add (juce::String (type) + " " + juce::String (value)); }
     juce::StringArray reports;
@@ -37,7 +37,7 @@ struct HeldMenuRunner : public MenuRunner
     std::vector<std::function<void (int)>> pending;
 };
 
-void press (juce::Component& c, int x, int y)
+void pressSetupAt (juce::Component& c, int x, int y)
 {
     c.mouseDown (mouseAt (c, x, y));
     c.mouseUp (mouseAt (c, x, y));
@@ -46,13 +46,13 @@ void press (juce::Component& c, int x, int y)
 /** A button pressed and released in its middle, as a user clicks it. */
 void clickButton (juce::Component& button)
 {
-    press (button, button.getWidth() / 2, button.getHeight() / 2);
+    pressSetupAt (button, button.getWidth() / 2, button.getHeight() / 2);
 }
 
 /** A toggle pressed, and its change message delivered. */
-void clickToggle (Check_But& toggle)
+void clickSetupToggle (Check_But& toggle)
 {
-    press (toggle, 5, 5);
+    pressSetupAt (toggle, 5, 5);
     dispatchPendingMessages();
 }
 
@@ -85,7 +85,7 @@ protected:
     void choosePort (bool isInput, int item)
     {
         bed.menus->answerNext (item);
-        press (page(), 100, isInput ? 80 : 130);
+        pressSetupAt (page(), 100, isInput ? 80 : 130);
         bed.drain();
     }
 
@@ -140,7 +140,7 @@ TEST_F (MidiSetupPageTest, PortBoxesOpenTheirMenuOnlyStrictlyInside)
 TEST_F (MidiSetupPageTest, PortMenusListNoneAndThePortsAndReportTheEntryChosen)
 {
     MIDI_Setup page (&bed.model(), BuildVariant::instrument);
-    RecordingListener listener;
+    SetupPageListener listener;
     page.addListener (&listener);
     page.addListener (&listener);   // once only
 
@@ -203,7 +203,7 @@ TEST (MidiSetupPageNames, AChoiceOpensTheDeviceOfTheChosenNameAfterTheListChange
         const auto opensBefore = fresh.backend->getOpenLog();
 
         fresh.menus->answerNext (4);        // "Port B"
-        press (page, 100, 80);
+        pressSetupAt (page, 100, 80);
         fresh.drain();
 
         if (unplugChosen)
@@ -238,7 +238,7 @@ TEST_F (MidiSetupPageTest, SysExSizeMenuSetsThePieceSizeAndClosingSavesIt)
     for (const auto& c : cases)
     {
         bed.menus->answerNext (c.answer);
-        press (*page.sysExSizeLabel, 10, 5);
+        pressSetupAt (*page.sysExSizeLabel, 10, 5);
         dispatchPendingMessages();
 
         EXPECT_EQ (bed.menus->lastMenu(), juce::String ("1 256\n2 SySex Size"));
@@ -295,25 +295,25 @@ TEST_F (MidiSetupPageTest, SysExSizeMenuSetsThePieceSizeAndClosingSavesIt)
 TEST_F (MidiSetupPageTest, TogglesReportOrWriteTheComputerKeysByte)
 {
     MIDI_Setup page (&bed.model(), BuildVariant::instrument);
-    RecordingListener listener;
+    SetupPageListener listener;
     page.addListener (&listener);
     const bool wasChecked = page.computerKeysToggle->isChecked();
 
-    clickToggle (*page.computerKeysToggle);
+    clickSetupToggle (*page.computerKeysToggle);
     EXPECT_EQ (bed.model().getSettingByte (SettingsBlock::computerKeysByte), wasChecked ? 0 : 1);
-    clickToggle (*page.computerKeysToggle);
+    clickSetupToggle (*page.computerKeysToggle);
     EXPECT_EQ (bed.model().getSettingByte (SettingsBlock::computerKeysByte), wasChecked ? 1 : 0);
     EXPECT_TRUE (listener.reports.isEmpty());
 
     for (const int clock : { 1, 0 })
     {
-        clickToggle (*page.clockToggle);
+        clickSetupToggle (*page.clockToggle);
         EXPECT_EQ (listener.reports[listener.reports.size() - 1], "206 " + juce::String (clock));
     }
 
     const bool programChange = page.programChangeToggle->isChecked();
-    clickToggle (*page.programChangeToggle);
-    clickToggle (*page.programChangeToggle);
+    clickSetupToggle (*page.programChangeToggle);
+    clickSetupToggle (*page.programChangeToggle);
     EXPECT_EQ (listener.reports.joinIntoString (","),
                juce::String ("206 1,206 0,212 ") + (programChange ? "0" : "1") + ",212 " + (programChange ? "1" : "0"));
 
@@ -408,7 +408,7 @@ TEST_F (MidiSetupPageTest, OkClosesThePageInsideItsOwnClickAndALateMenuAnswerIsI
     ScopedMenuRunner installed (held);
 
     auto& page = openPage();
-    press (page, 100, 80);                      // the input menu stays open
+    pressSetupAt (page, 100, 80);                      // the input menu stays open
     ASSERT_EQ (held->pending.size(), 1u);
     getPortSettingsFile().deleteFile();
 

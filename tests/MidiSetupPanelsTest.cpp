@@ -47,9 +47,9 @@ struct GlobalsListener : public Global_Listener
     juce::StringArray reports;
 };
 
-struct ChangeCounter : public juce::ChangeListener
+struct MidiSetupPanelsChanges : public juce::ChangeListener
 {
-    explicit ChangeCounter (int& n) : count (n) {}
+    explicit MidiSetupPanelsChanges (int& n) : count (n) {}
     void changeListenerCallback (juce::ChangeBroadcaster*) override   { ++count; }
     int& count;
 };
@@ -332,7 +332,7 @@ TEST_F (MidiSetupPanelsTest, ConnectionCheckListsTheSettingsToChange)
 
         MIDI_scan scan (model(), { 10, 20, 500, 40 });
         int changes = 0;
-        ChangeCounter counter (changes);
+        MidiSetupPanelsChanges counter (changes);
         scan.addChangeListener (&counter);
 
         scan.startTimer (1000);
@@ -371,7 +371,7 @@ TEST_F (MidiSetupPanelsTest, ConnectionCheckGivesUpAfterItsWaitAndAPressStopsIt)
     EXPECT_TRUE (retry.isVisible());
 
     int changes = 0;
-    ChangeCounter counter (changes);
+    MidiSetupPanelsChanges counter (changes);
 
     MIDI_scan pressed (model(), { 0, 0, 520, 100 });
     pressed.addChangeListener (&counter);

@@ -11,7 +11,7 @@ using namespace karvex;
 
 namespace
 {
-juce::MemoryBlock bytes (const std::string& s)
+juce::MemoryBlock settingsBytes (const std::string& s)
 {
     return juce::MemoryBlock (s.data(), s.size());
 }
@@ -70,7 +70,7 @@ TEST_F (PortFileTest, SavedPortsReopenByNameInputFirst)
 {
     auto synthIn = backend->addInput ("Vespiral SIM");
     auto synthOut = backend->addOutput ("Vespiral SIM");
-    plant (bytes (std::string ("Vespiral SIM\x0F" "Vespiral SIM\x10" "NONE\x11" "1\x12")));
+    plant (settingsBytes (std::string ("Vespiral SIM\x0F" "Vespiral SIM\x10" "NONE\x11" "1\x12")));
 
     MidiCntrState model;
     EXPECT_EQ (model.portSettings, (juce::StringArray { "Vespiral SIM", "Vespiral SIM", "NONE", "1" }));
@@ -89,7 +89,7 @@ TEST_F (PortFileTest, SavedPortsReopenByNameInputFirst)
 
 TEST_F (PortFileTest, AMissingDeviceStaysClosedAndKeepsItsName)
 {
-    plant (bytes (std::string ("Bravo\x0F" "Gone Away\x10" "Third\x11" "0\x12")));
+    plant (settingsBytes (std::string ("Bravo\x0F" "Gone Away\x10" "Third\x11" "0\x12")));
 
     {
         MidiCntrState model;
@@ -111,7 +111,7 @@ TEST_F (PortFileTest, OfTwoDevicesOfOneNameTheFirstOpens)
 {
     auto first = backend->addOutput ("Twin Port");
     auto second = backend->addOutput ("Twin Port");
-    plant (bytes (std::string ("NONE\x0F" "Twin Port\x10" "NONE\x11" "0\x12")));
+    plant (settingsBytes (std::string ("NONE\x0F" "Twin Port\x10" "NONE\x11" "0\x12")));
 
     MidiCntrState model;
     EXPECT_TRUE (first->isOpen());
@@ -142,7 +142,7 @@ TEST_F (PortFileTest, MalformedFilesLeaveTheDefaults)
     {
         SCOPED_TRACE (what);
         getSettingsFolder().deleteRecursively();
-        plant (bytes (content));
+        plant (settingsBytes (content));
 
         MidiCntrState model;
         EXPECT_EQ (model.portSettings, PortSettings::makeDefaults());
@@ -185,7 +185,7 @@ TEST_F (PortFileTest, PartialAndOddFilesReadAsTheyAlwaysHave)
     {
         SCOPED_TRACE (c.what);
         getSettingsFolder().deleteRecursively();
-        plant (bytes (c.content));
+        plant (settingsBytes (c.content));
 
         MidiCntrState model;
         EXPECT_EQ (model.portSettings, c.entries);
@@ -202,7 +202,7 @@ TEST_F (PortFileTest, ShortAndHugeFiles)
     for (const std::string& content : { std::string(), std::string ("A"), std::string ("\x0F\x10") })
     {
         getSettingsFolder().deleteRecursively();
-        plant (bytes (content));
+        plant (settingsBytes (content));
         MidiCntrState model;
         EXPECT_EQ (fileText(), defaultFile) << content.size();
     }
@@ -211,7 +211,7 @@ TEST_F (PortFileTest, ShortAndHugeFiles)
     getSettingsFolder().deleteRecursively();
     std::string huge = std::string ("Alpha\x0F" "Bravo\x10" "x\x11" "1\x12");
     huge.append (100000, ' ');
-    plant (bytes (huge));
+    plant (settingsBytes (huge));
     MidiCntrState model;
     EXPECT_EQ (model.portSettings, PortSettings::makeDefaults());
     EXPECT_EQ (openDevices(), 0);
@@ -247,7 +247,7 @@ TEST_F (PortFileTest, OneBytePerCharacterFilesStillReadTheirNames)
     // FC, which is not UTF-8: read as such bytes, the name is found again.
     const auto name = juce::String (juce::CharPointer_UTF8 ("S\xc3\xbc" "d Port"));
     auto out = backend->addOutput (name);
-    plant (bytes (std::string ("NONE\x0F" "S\xFC" "d Port\x10" "NONE\x11" "0\x12")));
+    plant (settingsBytes (std::string ("NONE\x0F" "S\xFC" "d Port\x10" "NONE\x11" "0\x12")));
 
     MidiCntrState model;
     EXPECT_EQ (model.portSettings[1], name);

@@ -17,7 +17,7 @@ using widget_test::mouseAt;
 
 namespace
 {
-struct DoneListener : LibButListener
+struct PresetBankPageDone : LibButListener
 {
     void libButClicked (LibBut*, int id) override   { clicks.add (id); }
     juce::Array<int> clicks;
@@ -195,7 +195,7 @@ TEST_F (PresetBankPage, SetCurrentStoresTheEditBufferUnderTheTypedNameAndMakesIt
 
 TEST_F (PresetBankPage, ChoosingAnEntryMakesItTheHostsProgramAndADoubleClickPressesDone)
 {
-    DoneListener manager;
+    PresetBankPageDone manager;
     button (Plugin_Bank::doneIndex).addListener (&manager);
     model().takeEvents();
 

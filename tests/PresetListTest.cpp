@@ -16,7 +16,7 @@ using widget_test::mouseAt;
 
 namespace
 {
-struct Reports : PlugFileListener
+struct PresetListReports : PlugFileListener
 {
     void presetListChanged (int code, int value) override    { seen.add (juce::String (code) + (value != 0 ? "!" : "")); }
     void presetListActivated (int, int) override             { seen.add ("activated"); }
@@ -53,7 +53,7 @@ protected:
 
     EditorTestBed bed;
     Plugin_File list { bed.processor.get(), {} };
-    Reports reports;
+    PresetListReports reports;
 };
 }
 

@@ -45,14 +45,14 @@ Bytes records (int count, int firstSeed = 0)
     return all;
 }
 
-Bytes bytesOf (const juce::MemoryBlock& b)
+Bytes dumpBytesOf (const juce::MemoryBlock& b)
 {
     const auto* p = static_cast<const juce::uint8*> (b.getData());
     return Bytes (p, p + b.getSize());
 }
 
-Bytes currentDump (const Bytes& r)           { return bytesOf (SysEx::makeCurrentProgramDump (5, r.data(), r.size())); }
-Bytes numberedDump (const Bytes& r, int n)   { return bytesOf (SysEx::makeProgramDump (3, n, r.data(), r.size())); }
+Bytes currentDump (const Bytes& r)           { return dumpBytesOf (SysEx::makeCurrentProgramDump (5, r.data(), r.size())); }
+Bytes numberedDump (const Bytes& r, int n)   { return dumpBytesOf (SysEx::makeProgramDump (3, n, r.data(), r.size())); }
 
 Bytes dumps (int count)
 {
@@ -239,7 +239,7 @@ void expectResult (const FileLoadResult& r, const Case& c)
     if (c.expected)
     {
         ASSERT_EQ (r.bytes.getSize(), sizeOf (c.kind));
-        EXPECT_TRUE (bytesOf (r.bytes) == c.expected());
+        EXPECT_TRUE (dumpBytesOf (r.bytes) == c.expected());
         EXPECT_TRUE (r.getMessage().isEmpty());
     }
     else
@@ -451,7 +451,7 @@ TEST_F (ProgramFiles, SavedProgramsLoadBackTheSameRecord)
 
         const auto loaded = loadFrom (file, Kind::program);
         ASSERT_TRUE (loaded.taken()) << loaded.getMessage();
-        EXPECT_TRUE (bytesOf (loaded.bytes) == r);
+        EXPECT_TRUE (dumpBytesOf (loaded.bytes) == r);
         EXPECT_TRUE (file.deleteFile());
     }
 }
@@ -488,7 +488,7 @@ TEST_F (ProgramFiles, SavedBanksAndDataLoadBackWhatWasThere)
 
     const auto loaded = loadFrom (dataFile, Kind::data);
     ASSERT_TRUE (loaded.taken());
-    EXPECT_TRUE (bytesOf (loaded.bytes) == original);
+    EXPECT_TRUE (dumpBytesOf (loaded.bytes) == original);
 }
 
 TEST_F (ProgramFiles, AShortBanksFilesAreWholeWithZerosPastItsEnd)
@@ -497,7 +497,7 @@ TEST_F (ProgramFiles, AShortBanksFilesAreWholeWithZerosPastItsEnd)
     const auto first = records (150);
     bank.data = first;
 
-    const auto bank1 = bytesOf (FileMan::makeProgramBankFileBytes (bank, 1));
+    const auto bank1 = dumpBytesOf (FileMan::makeProgramBankFileBytes (bank, 1));
     ASSERT_EQ (bank1.size(), 31600u);
     EXPECT_TRUE (slice (bank1, 0, 50 * 316) == slice (first, 100 * 316, 50 * 316));
     EXPECT_TRUE (slice (bank1, 50 * 316, 50 * 316) == Bytes (50 * 316, 0));
@@ -506,7 +506,7 @@ TEST_F (ProgramFiles, AShortBanksFilesAreWholeWithZerosPastItsEnd)
     EXPECT_TRUE (FileMan::makeProgramBankFileBytes (bank, 3).isEmpty());
     EXPECT_TRUE (FileMan::makeProgramBankFileBytes (bank, -1).isEmpty());
 
-    const auto all = bytesOf (FileMan::makeAllDataFileBytes (bank));
+    const auto all = dumpBytesOf (FileMan::makeAllDataFileBytes (bank));
     ASSERT_EQ (all.size(), 94800u);
     EXPECT_TRUE (slice (all, 0, first.size()) == first);
     EXPECT_TRUE (slice (all, first.size(), 94800 - first.size()) == Bytes (94800 - first.size(), 0));

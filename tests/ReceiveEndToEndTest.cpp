@@ -5,6 +5,7 @@
 #include "plugin/KarvexAudioProcessor.h"
 #include "midi/PortSettings.h"
 #include "midi/SysExMessages.h"
+#include "support/EventCodes.h"
 #include "support/MidiTestBed.h"
 #include "support/SimulatedSynth.h"
 
@@ -19,12 +20,10 @@ JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wdeprecated-declarations")
 
 using Events = std::vector<EventCode::Code>;
 
-constexpr EventCode::Code inquirySent = 0x41000000, inquiryAnswered = 0x41100000, channelChanged = 0x48000000,
-                          bankChanged = 0x46000000, bankReceiveDone = 0x43000000;
-constexpr EventCode::Code programReceived (int n)   { return 0x44000000u + (EventCode::Code) n; }
+using namespace test_events;
 
 /** What the host hears of parameter changes and gestures. */
-struct HostRecorder : public juce::AudioProcessorListener
+struct ReceiveHostRecorder : public juce::AudioProcessorListener
 {
     struct Call
     {
@@ -130,7 +129,7 @@ protected:
 
     size_t heardMessages = 0;
     SimulatedSynth synth { *backend, "Vespiral SIM", 1 };
-    HostRecorder host;
+    ReceiveHostRecorder host;
     std::unique_ptr<KarvexAudioProcessor> processor;
 };
 } // namespace

@@ -1,6 +1,7 @@
 // The two message-thread operations of the receiving side: storing a program
 // the editor loaded or pasted, and the channel menu.
 #include "model/MidiCntrState.h"
+#include "support/EventCodes.h"
 #include "support/MidiTestBed.h"
 #include "support/SimulatedSynth.h"
 
@@ -50,7 +51,7 @@ protected:
     std::unique_ptr<MidiCntrState> model;
 };
 
-constexpr EventCode::Code programLoaded0 = 0x40000000, bankChanged = 0x46000000, channelChanged = 0x48000000;
+using namespace test_events;
 } // namespace
 
 TEST_F (ReceiveStore, ToTheBankGoesIntoItsSlotOnly)

@@ -15,7 +15,7 @@ using namespace karvex;
 
 namespace
 {
-using Bytes = std::vector<int>;
+using MidiBytes = std::vector<int>;
 
 /** The port object opened on the synthesizer's two devices, with a recorder
     as the input callback. */
@@ -31,7 +31,7 @@ protected:
     }
 
     void send (const juce::MemoryBlock& m)   { ports.sendSysEx (m); }
-    void send (const Bytes& m)
+    void send (const MidiBytes& m)
     {
         std::vector<juce::uint8> b (m.begin(), m.end());
         ports.sendSysEx (b.data(), (int) b.size());
@@ -39,7 +39,7 @@ protected:
 
     /** Sends a message and waits until the synthesizer has heard it and its
         answer, if any, has reached the recorder. */
-    void exchange (const Bytes& m)
+    void exchange (const MidiBytes& m)
     {
         const auto heardBefore = synth.getHeard();
         send (m);
@@ -47,9 +47,9 @@ protected:
         ASSERT_TRUE (synth.waitUntilDelivered (midiWaitMs));
     }
 
-    static Bytes request (int channel, int function, int number = -1)
+    static MidiBytes request (int channel, int function, int number = -1)
     {
-        Bytes m { 0xF0, 0x42, 0x30 + channel - 1, 0x00, 0x01, 0x18, function };
+        MidiBytes m { 0xF0, 0x42, 0x30 + channel - 1, 0x00, 0x01, 0x18, function };
         if (number >= 0)
         {
             m.push_back (number & 0x7F);
@@ -59,7 +59,7 @@ protected:
         return m;
     }
 
-    static Bytes identityRequest()   { return { 0xF0, 0x7E, 0x7F, 0x06, 0x01, 0xF7 }; }
+    static MidiBytes identityRequest()   { return { 0xF0, 0x7E, 0x7F, 0x06, 0x01, 0xF7 }; }
 
     SimulatedSynth synth { *backend, "Vespiral SIM", 1 };
     std::shared_ptr<VirtualMidiOutput> decoyOut = backend->addOutput ("Other Device");
@@ -106,7 +106,7 @@ TEST_F (SynthLinkTest, CurrentProgramRequestGetsA374ByteDump)
     ASSERT_EQ (dumps.size(), 1u);
     ASSERT_EQ (dumps[0].getSize(), 374u);
     const auto d = bytesOf (dumps[0]);
-    EXPECT_EQ (Bytes (d.begin(), d.begin() + 7), (Bytes { 0xF0, 0x42, 0x30, 0x00, 0x01, 0x18, 0x40 }));
+    EXPECT_EQ (MidiBytes (d.begin(), d.begin() + 7), (MidiBytes { 0xF0, 0x42, 0x30, 0x00, 0x01, 0x18, 0x40 }));
     EXPECT_EQ (recordOf (MidiCntrState::unpackProgramDump (dumps[0])), edit) << "the plug-in's unpacking gives the edit buffer";
 }
 
@@ -194,11 +194,11 @@ TEST_F (SynthLinkTest, ItsPanelReachesThePlugIn)
     synth.sendPitchBend (16383);
     ASSERT_TRUE (synth.waitUntilDelivered (midiWaitMs));
 
-    std::vector<Bytes> got;
+    std::vector<MidiBytes> got;
     for (const auto& d : recorder.getDeliveries())
         got.push_back (bytesOf (d));
 
-    EXPECT_EQ (got, (std::vector<Bytes> {
+    EXPECT_EQ (got, (std::vector<MidiBytes> {
         { 0xF0, 0x42, 0x30, 0x00, 0x01, 0x18, 0x41, 0x02, 0x00, 0x0E, 0x00, 0x41, 0x7F, 0x7F, 0xF7 },
         { 0xF0, 0x42, 0x30, 0x00, 0x01, 0x18, 0x41, 0x08, 0x00, 0x01, 0x00, 0x2C, 0x02, 0x00, 0xF7 },
         { 0x90, 60, 100 }, { 0x80, 60, 0x40 }, { 0xB0, 1, 64 }, { 0xE0, 0x7F, 0x7F } }));
@@ -213,7 +213,7 @@ TEST_F (SynthLinkTest, MisbehaviourOnDemand)
     {
         const char* what;
         SimulatedSynth::Faults faults;
-        Bytes message;
+        MidiBytes message;
         std::vector<size_t> expectSysExSizes;   // complete messages the plug-in gets
         size_t expectDeliveries;                // callbacks, pieces counted
     };
@@ -352,7 +352,7 @@ TEST_F (ModelAndSynthTest, EveryParameterLandsAtItsPlaceInTheRecord)
 
     waitUntilHeard();
     const auto edit = synth.getEditBuffer();
-    EXPECT_EQ (Bytes (edit.begin(), edit.end()), expected);
+    EXPECT_EQ (MidiBytes (edit.begin(), edit.end()), expected);
 }
 
 TEST_F (ModelAndSynthTest, StepsAutomationSetsEveryStep)
@@ -389,7 +389,7 @@ TEST_F (ModelAndSynthTest, RequestsFromTheModelAreAnswered)
 
     const auto heard = synth.getHeard();
     ASSERT_GE (heard.sysEx.size(), 3u);
-    EXPECT_EQ (bytesOf (heard.sysEx[0]), (Bytes { 0xF0, 0x7E, 0x7F, 0x06, 0x01, 0xF7 }));
+    EXPECT_EQ (bytesOf (heard.sysEx[0]), (MidiBytes { 0xF0, 0x7E, 0x7F, 0x06, 0x01, 0xF7 }));
     EXPECT_EQ (heard.sysEx[1].getSize(), 8u);
     EXPECT_EQ (heard.sysEx[2].getSize(), 10u);
     EXPECT_TRUE (synth.toPlugin->isOpen()) << "the answers went to the model's open input";

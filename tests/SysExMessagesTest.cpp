@@ -14,7 +14,7 @@ using namespace karvex;
 
 namespace
 {
-using Bytes = std::vector<int>;
+using MidiBytes = std::vector<int>;
 
 class SysExTest : public MidiTestBed
 {
@@ -33,9 +33,9 @@ protected:
         getSettingsFolder().deleteRecursively();
     }
 
-    std::vector<Bytes> sent()
+    std::vector<MidiBytes> sent()
     {
-        std::vector<Bytes> result;
+        std::vector<MidiBytes> result;
         for (const auto& m : takeWritten (*model->ports, *synth))
             result.push_back (bytesOf (m));
         return result;
@@ -53,13 +53,13 @@ protected:
 };
 
 /** The value bytes of a parameter change, from the 21-bit rule. */
-Bytes valueBytes (int v)
+MidiBytes valueBytes (int v)
 {
     const int w = v >= 0 ? v : v + 0x200000;
     return { w & 0x7F, (w >> 7) & 0x7F, (w >> 14) & 0x7F };
 }
 
-Bytes parameterChange (int channel, int page, int index, int value)
+MidiBytes parameterChange (int channel, int page, int index, int value)
 {
     const auto v = valueBytes (value);
     return { 0xF0, 0x42, 0x30 + channel - 1, 0x00, 0x01, 0x18, 0x41,
@@ -69,7 +69,7 @@ Bytes parameterChange (int channel, int page, int index, int value)
 
 TEST_F (SysExTest, ParameterChangesByteForByte)
 {
-    struct Case { int id, value, channel; Bytes expected; };
+    struct Case { int id, value, channel; MidiBytes expected; };
     const Case cases[] =
     {
         { 30,  -63,   1,  { 0xF0, 0x42, 0x30, 0x00, 0x01, 0x18, 0x41, 0x02, 0x00, 0x0E, 0x00, 0x41, 0x7F, 0x7F, 0xF7 } },
@@ -88,7 +88,7 @@ TEST_F (SysExTest, ParameterChangesByteForByte)
 
     // Each change is taken as written before the next: a newer value of the
     // same parameter still waiting would take its place.
-    std::vector<Bytes> expected, written;
+    std::vector<MidiBytes> expected, written;
     for (const auto& c : cases)
     {
         model->midiChannel = c.channel;
@@ -105,7 +105,7 @@ TEST_F (SysExTest, EveryParameterAtBothEndsOfItsRange)
 {
     // Every program parameter but the steps (sent as switches) goes to its
     // page and index with its minimum and maximum as 21-bit values.
-    std::vector<Bytes> expected, written;
+    std::vector<MidiBytes> expected, written;
     const int channels[] = { 1, 3, 16 };
 
     for (int id = 0; id < ParameterTable::numProgramParameters; ++id)
@@ -135,7 +135,7 @@ TEST_F (SysExTest, EveryParameterAtBothEndsOfItsRange)
 
 TEST_F (SysExTest, ValueFromTheSynthesizerIsNotEchoedBackOnce)
 {
-    struct Case { int id; Bytes whenSent; };
+    struct Case { int id; MidiBytes whenSent; };
     const Case cases[] =
     {
         { 50,   parameterChange (1, 2, 34, 20) },
@@ -156,13 +156,13 @@ TEST_F (SysExTest, ValueFromTheSynthesizerIsNotEchoedBackOnce)
         EXPECT_EQ (last.get(), ParameterTable::noValueReceived);
 
         send (c.id, 20);
-        EXPECT_EQ (sent(), (std::vector<Bytes> { c.whenSent }));
+        EXPECT_EQ (sent(), (std::vector<MidiBytes> { c.whenSent }));
     }
 }
 
 TEST_F (SysExTest, VolumeAndPanAreControllersOnTheChannel)
 {
-    struct Case { int id, value, channel; Bytes expected; };
+    struct Case { int id, value, channel; MidiBytes expected; };
     const Case cases[] =
     {
         { 1001, 100, 1,  { 0xB0, 0x07, 0x64 } },
@@ -171,7 +171,7 @@ TEST_F (SysExTest, VolumeAndPanAreControllersOnTheChannel)
         { 1002, 200, 1,  { 0xB0, 0x0A, 200 & 0x7F } },
     };
 
-    std::vector<Bytes> expected;
+    std::vector<MidiBytes> expected;
     for (const auto& c : cases)
     {
         model->midiChannel = c.channel;
@@ -195,7 +195,7 @@ TEST_F (SysExTest, StepSwitchesOnePerStep)
     model->buildParameterChange (8, 1);          // no such step
     model->buildParameterChange (-1, 1);
 
-    EXPECT_EQ (sent(), (std::vector<Bytes> {
+    EXPECT_EQ (sent(), (std::vector<MidiBytes> {
         { 0xF0, 0x42, 0x30, 0x00, 0x01, 0x18, 0x41, 0x08, 0x00, 0x0E, 0x00, 0x01, 0x00, 0x00, 0xF7 },
         parameterChange (3, 8, 18, 0),
         parameterChange (3, 8, 11, 1) }));
@@ -204,14 +204,14 @@ TEST_F (SysExTest, StepSwitchesOnePerStep)
     // not step 0 with the whole mask. The first step is the top bit.
     model->midiChannel = 1;
     send (ParameterTable::idSteps, 0xB1);
-    EXPECT_EQ (sent(), (std::vector<Bytes> {
+    EXPECT_EQ (sent(), (std::vector<MidiBytes> {
         parameterChange (1, 8, 11, 1), parameterChange (1, 8, 12, 0), parameterChange (1, 8, 13, 1),
         parameterChange (1, 8, 14, 1), parameterChange (1, 8, 15, 0), parameterChange (1, 8, 16, 0),
         parameterChange (1, 8, 17, 0), parameterChange (1, 8, 18, 1) }));
 
     // Knowing the previous mask, only the steps that changed go out: the
     // switch of the step whose bit changed, first step = 128, eighth = 1.
-    struct Case { int previous, next; std::vector<Bytes> expected; };
+    struct Case { int previous, next; std::vector<MidiBytes> expected; };
     const Case cases[] =
     {
         { 0x00, 0x80, { parameterChange (1, 8, 11, 1) } },
@@ -233,7 +233,7 @@ TEST_F (SysExTest, StepSwitchesOnePerStep)
 
 TEST_F (SysExTest, RequestsByteForByte)
 {
-    struct Case { int channel, function, number; Bytes expected; };
+    struct Case { int channel, function, number; MidiBytes expected; };
     const Case cases[] =
     {
         { 1,  0x10, 0,   { 0xF0, 0x42, 0x30, 0x00, 0x01, 0x18, 0x10, 0xF7 } },
@@ -250,7 +250,7 @@ TEST_F (SysExTest, RequestsByteForByte)
         { 1,  0x4C, 0,   {} },
     };
 
-    std::vector<Bytes> expected;
+    std::vector<MidiBytes> expected;
     for (const auto& c : cases)
     {
         model->midiChannel = c.channel;
@@ -297,15 +297,15 @@ TEST_F (SysExTest, ProgramDumpsForFiles)
 
         const auto current = bytesOf (model->makeCurrentProgramDump (block));
         ASSERT_EQ (current.size(), 374u);
-        EXPECT_EQ (Bytes (current.begin(), current.begin() + 7), (Bytes { 0xF0, 0x42, 0x30 + c.channel - 1, 0, 1, 0x18, 0x40 }));
-        EXPECT_EQ (Bytes (current.begin() + 7, current.end() - 1), Bytes (packed.begin(), packed.end()));
+        EXPECT_EQ (MidiBytes (current.begin(), current.begin() + 7), (MidiBytes { 0xF0, 0x42, 0x30 + c.channel - 1, 0, 1, 0x18, 0x40 }));
+        EXPECT_EQ (MidiBytes (current.begin() + 7, current.end() - 1), MidiBytes (packed.begin(), packed.end()));
         EXPECT_EQ (current.back(), 0xF7);
 
         const auto numbered = bytesOf (model->makeProgramDump (block, c.number));
         ASSERT_EQ (numbered.size(), 376u);
-        EXPECT_EQ (Bytes (numbered.begin(), numbered.begin() + 9),
-                   (Bytes { 0xF0, 0x42, 0x30 + c.channel - 1, 0, 1, 0x18, 0x4C, c.number % 128, c.number / 128 }));
-        EXPECT_EQ (Bytes (numbered.begin() + 9, numbered.end() - 1), Bytes (packed.begin(), packed.end()));
+        EXPECT_EQ (MidiBytes (numbered.begin(), numbered.begin() + 9),
+                   (MidiBytes { 0xF0, 0x42, 0x30 + c.channel - 1, 0, 1, 0x18, 0x4C, c.number % 128, c.number / 128 }));
+        EXPECT_EQ (MidiBytes (numbered.begin() + 9, numbered.end() - 1), MidiBytes (packed.begin(), packed.end()));
         EXPECT_EQ (numbered.back(), 0xF7);
 
         EXPECT_EQ (MidiCntrState::unpackProgramDump (model->makeCurrentProgramDump (block)), block);
@@ -329,16 +329,16 @@ TEST_F (SysExTest, AllTopBitsPackIntoTheGroupHeaders)
     SimulatedSynth::Record record;
     record.fill (0x80);
     const auto dump = bytesOf (model->makeCurrentProgramDump (juce::MemoryBlock (record.data(), record.size())));
-    const Bytes packed (dump.begin() + 7, dump.end() - 1);
+    const MidiBytes packed (dump.begin() + 7, dump.end() - 1);
 
     for (int g = 0; g < 45; ++g)
-        EXPECT_EQ (Bytes (packed.begin() + 8 * g, packed.begin() + 8 * g + 8), (Bytes { 0x7F, 0, 0, 0, 0, 0, 0, 0 })) << g;
-    EXPECT_EQ (Bytes (packed.end() - 6, packed.end()), (Bytes { 0x01, 0, 0, 0, 0, 0 }));
+        EXPECT_EQ (MidiBytes (packed.begin() + 8 * g, packed.begin() + 8 * g + 8), (MidiBytes { 0x7F, 0, 0, 0, 0, 0, 0, 0 })) << g;
+    EXPECT_EQ (MidiBytes (packed.end() - 6, packed.end()), (MidiBytes { 0x01, 0, 0, 0, 0, 0 }));
 }
 
 TEST (SysExValues, TwentyOneBitValuesBothWays)
 {
-    struct Case { int value; Bytes bytes; };
+    struct Case { int value; MidiBytes bytes; };
     const Case cases[] =
     {
         { 0, { 0, 0, 0 } }, { 127, { 0x7F, 0, 0 } }, { 128, { 0, 1, 0 } }, { 255, { 0x7F, 1, 0 } },
@@ -349,7 +349,7 @@ TEST (SysExValues, TwentyOneBitValuesBothWays)
     for (const auto& c : cases)
     {
         const auto b = SysEx::encodeValue (c.value);
-        EXPECT_EQ ((Bytes { b[0], b[1], b[2] }), c.bytes) << c.value;
+        EXPECT_EQ ((MidiBytes { b[0], b[1], b[2] }), c.bytes) << c.value;
     }
 
     // Received values count as negative from the 21-bit sign bit on, so the
@@ -370,9 +370,9 @@ TEST (SysExValues, TwentyOneBitValuesBothWays)
 
     // Page and index are 14-bit numbers, low seven bits first.
     const auto m = SysEx::makeParameterChange (1, 200, 300, 0);
-    EXPECT_EQ ((Bytes { m[7], m[8], m[9], m[10] }), (Bytes { 200 & 0x7F, 200 >> 7, 300 & 0x7F, 300 >> 7 }));
+    EXPECT_EQ ((MidiBytes { m[7], m[8], m[9], m[10] }), (MidiBytes { 200 & 0x7F, 200 >> 7, 300 & 0x7F, 300 >> 7 }));
     const auto top = SysEx::makeParameterChange (1, 16383, 16383, -1);
-    EXPECT_EQ ((Bytes { top[7], top[8], top[9], top[10] }), (Bytes { 0x7F, 0x7F, 0x7F, 0x7F }));
+    EXPECT_EQ ((MidiBytes { top[7], top[8], top[9], top[10] }), (MidiBytes { 0x7F, 0x7F, 0x7F, 0x7F }));
 
     // The format byte stays a data byte whatever the channel.
     EXPECT_EQ (SysEx::formatByte (0), 0x30);

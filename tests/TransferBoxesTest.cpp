@@ -17,7 +17,7 @@ struct FillRow
     int steps, step, fill, shownStep;
 };
 
-struct RecordingListener : msgListener
+struct TransferBoxesListener : msgListener
 {
     void msgButtonClicked (int kind, int id) override   { calls.add (juce::String (kind) + " " + juce::String (id)); }
     juce::StringArray calls;
@@ -87,7 +87,7 @@ TEST (MsgCont, ATextTooLongForOneLineTakesTwoAboveOk)
 TEST (MsgCont, OnlyAReleaseInsideOkCounts)
 {
     MsgCont box ("A message", 1000, 750);
-    RecordingListener listener;
+    TransferBoxesListener listener;
     box.addListener (&listener);
     box.addListener (&listener);
 

@@ -20,7 +20,7 @@ using namespace widget_test;
 namespace
 {
 /** Hands the slider's pictures to the skin as the instrument's entry file does. */
-bool registerInstrumentPictures()
+bool handSliderPicturesToSkin()
 {
    #if KARVEX_TESTS_HAVE_INSTRUMENT_PICTURES
     SkinPictures::registerRateSliderPictures (
@@ -37,7 +37,7 @@ class RateSliderTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE (registerInstrumentPictures());
+        ASSERT_TRUE (handSliderPicturesToSkin());
         slider = std::make_unique<RateSlider>();
         changes = std::make_unique<ChangeCounter> (*slider);
     }
@@ -231,5 +231,5 @@ TEST (RateSliderWithoutPictures, DrawsWhiteWithTheDarkTrack)
     EXPECT_TRUE (regionIs (image, { 18, 0, 164, 1 }, juce::Colour (0xffffffff), 0));
     EXPECT_TRUE (regionIs (image, { 18, 1, 10, 16 }, juce::Colour (0xff000000), 0));
 
-    registerInstrumentPictures();
+    handSliderPicturesToSkin();
 }

@@ -17,8 +17,8 @@ namespace
 {
 JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wdeprecated-declarations")
 
-constexpr double sampleRate = 48000.0;
-constexpr int blockSize = 64;
+constexpr double laneSampleRate = 48000.0;
+constexpr int laneBlockSize = 64;
 constexpr int hostSeconds = 10;
 
 class WireRateAutomation : public SynthProcessorTestBed, public ::testing::WithParamInterface<int>
@@ -31,7 +31,7 @@ protected:
             return;
 
         synth.fromPlugin->setWireRate (true);
-        makeProcessor (sampleRate, blockSize);
+        makeProcessor (laneSampleRate, laneBlockSize);
     }
 
     /** Host indices of program parameters the synthesizer has an address
@@ -63,12 +63,12 @@ TEST_P (WireRateAutomation, TheSynthesizerKeepsUpAndEndsOnTheHostsValues)
     ASSERT_TRUE (waitUntilOutputDrained (ports));     // what start-up sent
     output->resetMostWaiting();
 
-    juce::AudioBuffer<float> audio (2, blockSize);
+    juce::AudioBuffer<float> audio (2, laneBlockSize);
     juce::MidiBuffer midi;
 
     // Blocks at the host's pace, each moving every lane to a new value.
-    const int blocks = (int) (hostSeconds * sampleRate / blockSize);
-    const auto blockDuration = std::chrono::duration<double> (blockSize / sampleRate);
+    const int blocks = (int) (hostSeconds * laneSampleRate / laneBlockSize);
+    const auto blockDuration = std::chrono::duration<double> (laneBlockSize / laneSampleRate);
     const auto start = std::chrono::steady_clock::now();
 
     for (int b = 0; b < blocks; ++b)

@@ -26,9 +26,9 @@ struct ClickRecord
 };
 
 /** Appends each click it hears to a shared log, under its own number. */
-struct RecordingListener : zysbutListener
+struct ZysButListener : zysbutListener
 {
-    RecordingListener (std::vector<ClickRecord>& l, int n) : log (l), number (n) {}
+    ZysButListener (std::vector<ClickRecord>& l, int n) : log (l), number (n) {}
     void buttonClicked (ZysBut* b, int id) override { log.push_back ({ b, id, number }); }
 
     std::vector<ClickRecord>& log;
@@ -237,7 +237,7 @@ protected:
     }
 
     std::vector<ClickRecord> log;
-    RecordingListener first { log, 1 };
+    ZysButListener first { log, 1 };
     std::unique_ptr<ZysBut> button;
 };
 
@@ -291,7 +291,7 @@ TEST_F (ZysButClicks, RightButtonAndDoubleClicksReportLikeLeftClicks)
 
 TEST_F (ZysButClicks, ListenersAreAddedOnceAndCalledLastRegisteredFirst)
 {
-    RecordingListener second { log, 2 }, third { log, 3 };
+    ZysButListener second { log, 2 }, third { log, 3 };
     button->addListener (&second);
     button->addListener (&first);    // already there
     button->addListener (&third);
@@ -308,7 +308,7 @@ TEST_F (ZysButClicks, ListenersAreAddedOnceAndCalledLastRegisteredFirst)
 
 TEST_F (ZysButClicks, ALaterListenerAddedDuringAClickWaitsForTheNextClick)
 {
-    RecordingListener late { log, 9 };
+    ZysButListener late { log, 9 };
 
     struct Adder : zysbutListener
     {
@@ -337,7 +337,7 @@ TEST (ZysButDeletion, TheFirstRegisteredListenerMayDeleteTheButtonFromTheClick)
     // touched after the last listener call.
     std::vector<ClickRecord> log;
     DeletingListener deleter;
-    RecordingListener other { log, 2 };
+    ZysButListener other { log, 2 };
 
     auto* button = new ZysBut ("Close", 7);
     button->setButtonBounds (0, 0, 50, 18, true);

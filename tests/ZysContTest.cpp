@@ -9,7 +9,7 @@ using widget_test::mouseAt;
 
 namespace
 {
-const auto right = juce::ModifierKeys::rightButtonModifier;
+const auto rightPress = juce::ModifierKeys::rightButtonModifier;
 
 /** Counts what the host is told of one host parameter. */
 struct HostWatch : juce::AudioProcessorListener
@@ -174,7 +174,7 @@ TEST_F (ZysContTest, PressesBelowTheEditScaleOrWithTheRightButtonAskForMagnifica
 
     {
         widget_test::ChangeCounter asks (knob);
-        widget_test::click (knob, 20, 20, 20, 20, right);
+        widget_test::click (knob, 20, 20, 20, 20, rightPress);
         EXPECT_EQ (value (47), 50);
         EXPECT_EQ (asks.deliver(), 1);
         EXPECT_EQ (knob.changeCode, magnifyRequest);
@@ -183,7 +183,7 @@ TEST_F (ZysContTest, PressesBelowTheEditScaleOrWithTheRightButtonAskForMagnifica
     for (auto* box : { &valueBox, &selector })
     {
         widget_test::ChangeCounter asks (*box);
-        widget_test::click (*box, 10, 10, 10, 10, right);
+        widget_test::click (*box, 10, 10, 10, 10, rightPress);
         EXPECT_EQ (asks.deliver(), 0);
     }
     EXPECT_TRUE (menus->shown.empty());

@@ -17,7 +17,7 @@ using karvex::ZysGrid;
 
 namespace
 {
-juce::MouseEvent mouseAt (juce::Component& c, int x, int y, bool right = false)
+juce::MouseEvent gridMouseAt (juce::Component& c, int x, int y, bool right = false)
 {
     const juce::Point<float> p ((float) x, (float) y);
     const auto now = juce::Time::getCurrentTime();
@@ -30,7 +30,7 @@ juce::MouseEvent mouseAt (juce::Component& c, int x, int y, bool right = false)
 juce::MouseWheelDetails wheel (float deltaY)   { return { 0.0f, deltaY, false, false, false }; }
 
 /** Records every report: the action and the program the grid held then. */
-struct Recorder : public karvex::GridListener
+struct GridRecorder : public karvex::GridListener
 {
     struct Report { int action; int program; };
 
@@ -85,7 +85,7 @@ protected:
         bank().data[(size_t) (program * Bank_Program::programSize + offset)] = (juce::uint8) value;
     }
 
-    void click (int x, int y, bool right = false)   { grid->mouseDown (mouseAt (*grid, x, y, right)); }
+    void click (int x, int y, bool right = false)   { grid->mouseDown (gridMouseAt (*grid, x, y, right)); }
 
     juce::Image paintGrid()
     {
@@ -97,7 +97,7 @@ protected:
 
     static inline KarvexAudioProcessor* processor = nullptr;
     std::vector<juce::uint8> savedBank;
-    Recorder recorder;
+    GridRecorder recorder;
     std::unique_ptr<ZysGrid> grid;
 };
 } // namespace
@@ -106,22 +106,22 @@ TEST_F (GridTest, WheelMovesOneRowPerEventAndStopsAtTheLastFullPage)
 {
     EXPECT_EQ (grid->getVisibleRows(), 10);
 
-    grid->mouseWheelMove (mouseAt (*grid, 100, 100), wheel (-3.0f));
+    grid->mouseWheelMove (gridMouseAt (*grid, 100, 100), wheel (-3.0f));
     EXPECT_EQ (grid->scrollPosition, 1) << "one row whatever the wheel's size";
-    grid->mouseWheelMove (mouseAt (*grid, 100, 100), wheel (0.0f));
+    grid->mouseWheelMove (gridMouseAt (*grid, 100, 100), wheel (0.0f));
     EXPECT_EQ (grid->scrollPosition, 1);
-    grid->mouseWheelMove (mouseAt (*grid, 100, 100), wheel (0.5f));
+    grid->mouseWheelMove (gridMouseAt (*grid, 100, 100), wheel (0.5f));
     EXPECT_EQ (grid->scrollPosition, 0);
-    grid->mouseWheelMove (mouseAt (*grid, 100, 100), wheel (0.5f));
+    grid->mouseWheelMove (gridMouseAt (*grid, 100, 100), wheel (0.5f));
     EXPECT_EQ (grid->scrollPosition, 0);
 
     for (int i = 0; i < 400; ++i)
-        grid->mouseWheelMove (mouseAt (*grid, 100, 100), wheel (-1.0f));
+        grid->mouseWheelMove (gridMouseAt (*grid, 100, 100), wheel (-1.0f));
 
     EXPECT_EQ (grid->scrollPosition, 290);
     EXPECT_EQ (grid->firstVisibleRow, 290);
 
-    grid->mouseWheelMove (mouseAt (*grid, 100, -1), wheel (1.0f));
+    grid->mouseWheelMove (gridMouseAt (*grid, 100, -1), wheel (1.0f));
     EXPECT_EQ (grid->scrollPosition, 290) << "a wheel event above the grid is ignored";
 }
 
@@ -158,7 +158,7 @@ TEST_F (GridTest, ThumbDragPutsTheThumbsBottomAtTheMouse)
 
     for (const auto& d : drags)
     {
-        grid->mouseDrag (mouseAt (*grid, 290, d.y));
+        grid->mouseDrag (gridMouseAt (*grid, 290, d.y));
         EXPECT_EQ (grid->scrollPosition, d.position) << "y " << d.y;
         EXPECT_EQ (grid->firstVisibleRow, d.position) << "y " << d.y;
     }
@@ -174,19 +174,19 @@ TEST_F (GridTest, DraggingPastTheEdgesStepsTheRowsButNotTheScrollPosition)
 
     for (const auto& d : drags)
     {
-        grid->mouseDrag (mouseAt (*grid, 100, d.y));
+        grid->mouseDrag (gridMouseAt (*grid, 100, d.y));
         EXPECT_EQ (grid->firstVisibleRow, d.first) << "y " << d.y;
         EXPECT_EQ (grid->scrollPosition, 5);
     }
 
     grid->scrollTo (0);
     click (100, 50);
-    grid->mouseDrag (mouseAt (*grid, 100, -1));
+    grid->mouseDrag (gridMouseAt (*grid, 100, -1));
     EXPECT_EQ (grid->firstVisibleRow, 0) << "never above the first row";
 
     grid->scrollTo (290);
     click (100, 50);
-    grid->mouseDrag (mouseAt (*grid, 100, 341));
+    grid->mouseDrag (gridMouseAt (*grid, 100, 341));
     EXPECT_EQ (grid->firstVisibleRow, 290) << "never past the last full page";
 }
 
@@ -352,9 +352,9 @@ TEST_F (GridTest, CategoryFilterShowsMatchingProgramsInOrder)
     EXPECT_EQ (grid->filterCategory, 200);
 
     // Four rows in ten slots stay at the top whatever scrolls them.
-    grid->mouseWheelMove (mouseAt (*grid, 100, 100), wheel (-1.0f));
+    grid->mouseWheelMove (gridMouseAt (*grid, 100, 100), wheel (-1.0f));
     click (290, 100);
-    grid->mouseDrag (mouseAt (*grid, 290, 300));
+    grid->mouseDrag (gridMouseAt (*grid, 290, 300));
     EXPECT_EQ (grid->firstVisibleRow, 0);
     EXPECT_EQ (grid->scrollPosition, 0);
 
@@ -395,7 +395,7 @@ TEST_F (GridTest, EmptyFilterSelectsNothingButRightClickStillReports)
     }
 
     grid->moveSelection (+1);
-    grid->mouseWheelMove (mouseAt (*grid, 100, 100), wheel (-1.0f));
+    grid->mouseWheelMove (gridMouseAt (*grid, 100, 100), wheel (-1.0f));
     EXPECT_TRUE (recorder.take().empty());
     EXPECT_EQ (grid->firstVisibleRow, 0);
 }
@@ -441,7 +441,7 @@ TEST_F (GridTest, ARightClickListenerMayDeleteTheGrid)
     g->setRowHeight (34);
     g->setSize (300, 340);
 
-    g->mouseDown (mouseAt (*g, 100, 40, true));
+    g->mouseDown (gridMouseAt (*g, 100, 40, true));
     EXPECT_EQ (deleter.owned, nullptr);
 }
 
@@ -533,9 +533,9 @@ TEST_F (GridTest, UnconfiguredGridPaintsAndTakesEventsWithItsDefaultRowHeight)
     juce::Image img (juce::Image::ARGB, 300, 340, true);
     juce::Graphics g (img);
     bare.paint (g);
-    bare.mouseDown (mouseAt (bare, 100, 100));
-    bare.mouseDrag (mouseAt (bare, 100, 400));
-    bare.mouseWheelMove (mouseAt (bare, 100, 100), wheel (-1.0f));
+    bare.mouseDown (gridMouseAt (bare, 100, 100));
+    bare.mouseDrag (gridMouseAt (bare, 100, 400));
+    bare.mouseWheelMove (gridMouseAt (bare, 100, 100), wheel (-1.0f));
     EXPECT_EQ (bare.selectedRow, 2);
 
     bare.setRowHeight (0);
@@ -552,7 +552,7 @@ TEST_F (GridTest, ThumbThatFillsTheTrackCannotBeDragged)
         const auto before = grid->scrollPosition;
 
         click (290, 5);
-        grid->mouseDrag (mouseAt (*grid, 290, 200));
+        grid->mouseDrag (gridMouseAt (*grid, 290, 200));
         EXPECT_EQ (grid->scrollPosition, before) << "height " << height;
         EXPECT_TRUE (std::isfinite (grid->rowsPerPixel));
 

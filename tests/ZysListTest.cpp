@@ -12,7 +12,7 @@ using karvex::ZysList;
 
 namespace
 {
-juce::MouseEvent mouseAt (juce::Component& c, int x, int y, bool right = false)
+juce::MouseEvent listMouseAt (juce::Component& c, int x, int y, bool right = false)
 {
     const juce::Point<float> p ((float) x, (float) y);
     const auto now = juce::Time::getCurrentTime();
@@ -24,7 +24,7 @@ juce::MouseEvent mouseAt (juce::Component& c, int x, int y, bool right = false)
 
 juce::MouseWheelDetails wheelDown()   { return { 0.0f, -1.0f, false, false, false }; }
 
-struct Recorder : public karvex::List_Listener
+struct ListRecorder : public karvex::List_Listener
 {
     struct Report { int action; int item; };
 
@@ -55,7 +55,7 @@ protected:
         list.setSize (300, 260);
     }
 
-    void click (int x, int y, bool right = false)   { list.mouseDown (mouseAt (list, x, y, right)); }
+    void click (int x, int y, bool right = false)   { list.mouseDown (listMouseAt (list, x, y, right)); }
 
     juce::Image paintList()
     {
@@ -66,7 +66,7 @@ protected:
     }
 
     ZysList list { nullptr };
-    Recorder recorder;
+    ListRecorder recorder;
 };
 
 /** True when some pixel of the area is light (text on the dark rows). */
@@ -86,7 +86,7 @@ TEST_F (ListTest, WheelStopsAtTheLastFullPage)
     EXPECT_EQ (list.getVisibleRows(), 10);
 
     for (int i = 0; i < 200; ++i)
-        list.mouseWheelMove (mouseAt (list, 100, 50), wheelDown());
+        list.mouseWheelMove (listMouseAt (list, 100, 50), wheelDown());
 
     EXPECT_EQ (list.firstVisibleRow, 118);
     EXPECT_EQ (list.scrollPosition, 118);
@@ -133,9 +133,9 @@ TEST_F (ListTest, ThumbDragAndSelectRowFollowTheGridsRules)
 {
     click (290, 10);
     EXPECT_TRUE (list.thumbDragActive);
-    list.mouseDrag (mouseAt (list, 290, 300));
+    list.mouseDrag (listMouseAt (list, 290, 300));
     EXPECT_EQ (list.scrollPosition, 118);
-    list.mouseDrag (mouseAt (list, 290, 31 + 50));
+    list.mouseDrag (listMouseAt (list, 290, 31 + 50));
     EXPECT_EQ (list.scrollPosition, (int) (50.0f * (118.0f / 229.0f)));
 
     list.selectRow (127);
@@ -203,11 +203,11 @@ TEST_F (ListTest, DefaultRowHeightKeepsAnUnconfiguredListWorking)
     juce::Image img (juce::Image::ARGB, 200, 100, true);
     juce::Graphics g (img);
     bare.paint (g);
-    bare.mouseDown (mouseAt (bare, 50, 50));
-    bare.mouseWheelMove (mouseAt (bare, 50, 50), wheelDown());
+    bare.mouseDown (listMouseAt (bare, 50, 50));
+    bare.mouseWheelMove (listMouseAt (bare, 50, 50), wheelDown());
     EXPECT_EQ (bare.selectedRow, -1) << "no rows yet";
 
     bare.rowCount = 5;
-    bare.mouseDown (mouseAt (bare, 50, 50));
+    bare.mouseDown (listMouseAt (bare, 50, 50));
     EXPECT_EQ (bare.selectedRow, 50 / ZysList::defaultRowHeight);
 }

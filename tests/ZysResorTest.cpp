@@ -2,6 +2,7 @@
 // frames, and the geometry each painter draws.
 #include "ui/widgets/SkinPictures.h"
 #include "ui/widgets/ZysResor.h"
+#include "WidgetTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,8 @@
 #include <limits>
 #include <thread>
 #include <vector>
+
+using widget_test::near;
 
 #if JUCE_LINUX
  #include <sched.h>
@@ -51,12 +54,6 @@ juce::Rectangle<int> drawnBounds (const juce::Image& img)
             }
 
     return r;
-}
-
-bool near (juce::Colour a, juce::Colour b, int tolerance = 2)
-{
-    return std::abs (a.getRed() - b.getRed()) <= tolerance && std::abs (a.getGreen() - b.getGreen()) <= tolerance
-        && std::abs (a.getBlue() - b.getBlue()) <= tolerance && std::abs (a.getAlpha() - b.getAlpha()) <= tolerance;
 }
 
 /** A store whose pictures are flat colours, so the painters' geometry can be read off the pixels. */

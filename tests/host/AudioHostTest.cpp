@@ -2,6 +2,7 @@
 // JUCE's VST3 hosting, processes blocks of 64 and 512 samples at 44.1 and
 // 48 kHz. The audio passes unchanged, output channels without an input are
 // silent, and the host's MIDI does not come back out.
+#include "HostUnderTest.h"
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -9,10 +10,7 @@
 
 namespace
 {
-juce::String bundleOf (const char* binaryPath)
-{
-    return juce::File (binaryPath).getParentDirectory().getParentDirectory().getParentDirectory().getFullPathName();
-}
+using hosttest::bundleOf;
 
 struct Setting
 {

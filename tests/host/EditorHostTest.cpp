@@ -1,5 +1,6 @@
 // Each bundle's window, opened and closed by a host the way a JUCE-based DAW
 // does: the plug-in's editor embedded in a window of the host's own.
+#include "HostUnderTest.h"
 #include "support/DisplayAtoms.h"
 #include "support/MessageLoop.h"
 
@@ -10,10 +11,7 @@
 
 namespace
 {
-juce::String bundleOf (const char* binaryPath)
-{
-    return juce::File (binaryPath).getParentDirectory().getParentDirectory().getParentDirectory().getFullPathName();
-}
+using hosttest::bundleOf;
 
 
 class HostedEditor : public ::testing::TestWithParam<const char*> {};

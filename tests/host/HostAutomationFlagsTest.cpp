@@ -27,7 +27,7 @@ std::unique_ptr<juce::AudioPluginInstance> loadBundle (const char* binaryPath)
     return instance;
 }
 
-void process (juce::AudioPluginInstance& p)
+void processSilentBlock (juce::AudioPluginInstance& p)
 {
     juce::AudioBuffer<float> audio (2, 256);
     audio.clear();
@@ -87,8 +87,8 @@ TEST_P (HostedFlags, SecondProgramIndexSelectsAProgramAsTheFirstDoes)
         const float x = (float) program / 299.0f;
         viaFirst->getParameters()[0]->setValue (x);
         plugin->getParameters()[994]->setValue (x);
-        process (*viaFirst);
-        process (*plugin);
+        processSilentBlock (*viaFirst);
+        processSilentBlock (*plugin);
 
         const auto number = juce::String (program).paddedLeft ('0', 3) + " ";
         EXPECT_TRUE (text (*viaFirst, 0).startsWith (number)) << text (*viaFirst, 0);

@@ -1,5 +1,6 @@
 // Parameters, programs and state as a host sees them, through the VST3
 // interfaces of the built bundles.
+#include "HostUnderTest.h"
 #include "model/ParameterTable.h"
 
 #include <gtest/gtest.h>
@@ -9,10 +10,7 @@
 
 namespace
 {
-juce::String bundleOf (const char* binaryPath)
-{
-    return juce::File (binaryPath).getParentDirectory().getParentDirectory().getParentDirectory().getFullPathName();
-}
+using hosttest::bundleOf;
 
 class HostedPlugin : public ::testing::TestWithParam<const char*>
 {

@@ -1,5 +1,6 @@
 // Loads the built bundles the way a JUCE-based host does and drives them
 // through the VST3 interfaces.
+#include "HostUnderTest.h"
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -8,10 +9,7 @@
 namespace
 {
 // A bundle is <name>.vst3/Contents/<arch>/<name>.so; hosts are given the bundle.
-juce::String bundleOf (const char* binaryPath)
-{
-    return juce::File (binaryPath).getParentDirectory().getParentDirectory().getParentDirectory().getFullPathName();
-}
+using hosttest::bundleOf;
 
 struct BundleExpectation
 {

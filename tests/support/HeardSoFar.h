@@ -23,6 +23,15 @@ void expectEveryNoteEnded (const SimulatedSynth::Heard& heard, const char* where
     "off 1 48" (a note on of velocity 0 counts as an off). */
 juce::StringArray notesOf (const SimulatedSynth::Heard& heard);
 
+/** The lines given, to compare with notesOf and the other lists of lines. */
+inline juce::StringArray lines (std::initializer_list<const char*> l)
+{
+    juce::StringArray a;
+    for (auto* s : l)
+        a.add (s);
+    return a;
+}
+
 } // namespace karvex
 
 namespace juce

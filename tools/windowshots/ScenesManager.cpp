@@ -79,7 +79,7 @@ void renamePrompt (WindowHarness& h)
 
 // The LIBRARY page: a default library of twenty programs of the Program Bank,
 // row 3 chosen with the Down key of the window's strip, the pointer on LOAD.
-void libraryPage (WindowHarness& h)
+void managerLibraryPage (WindowHarness& h)
 {
     auto& page = openManager (h);
     auto& cancel = *page.setCurrentBox->cancelButton;
@@ -158,6 +158,6 @@ const SceneList::Add managerScenes {
     { "manager-set-current", setCurrentBox },
     { "manager-preset-bank", presetBankPage },
     { "manager-rename", renamePrompt },
-    { "manager-library", libraryPage },
+    { "manager-library", managerLibraryPage },
 };
 }

@@ -13,7 +13,7 @@ namespace
 using namespace karvex;
 using namespace karvex::windowshots;
 
-void openWide (WindowHarness& h)
+void openWideForMenus (WindowHarness& h)
 {
     h.bed.model().setSettingInt (SettingsBlock::editorWidth, 1300);
     h.open();
@@ -24,7 +24,7 @@ void openWide (WindowHarness& h)
 /** A real popup under a bar button, left open for the picture. */
 void openBarMenu (WindowHarness& h, int index)
 {
-    openWide (h);
+    openWideForMenus (h);
     h.showRealMenus();
     auto& bar = *h.bed.main().appBar;
     const auto centre = h.bed.main().getLocalArea (&bar, bar.menuButtons[index]->getBounds()).getCentre();
@@ -41,7 +41,7 @@ void fileMenu (WindowHarness& h)
 
 void editMenuWithClipboard (WindowHarness& h)
 {
-    openWide (h);
+    openWideForMenus (h);
     h.bed.main().copyProgram();
     h.settle();
     h.showRealMenus();
@@ -54,7 +54,7 @@ void editMenuWithClipboard (WindowHarness& h)
 
 void viewMenu (WindowHarness& h)
 {
-    openWide (h);
+    openWideForMenus (h);
     h.showRealMenus();
     auto& bar = *h.bed.main().appBar;
     const auto centre = h.bed.main().getLocalArea (&bar, bar.viewButton.getBounds()).getCentre();
@@ -70,7 +70,7 @@ void writeDialogRenaming (WindowHarness& h)
     SimulatedSynth::Record record {};
     std::copy_n (first.begin(), juce::jmin (first.size(), record.size()), record.begin());
     h.bed.synth.setEditBuffer (record);
-    openWide (h);
+    openWideForMenus (h);
     h.bed.main().toggleWriteDialog();
     h.settle();
 
@@ -90,7 +90,7 @@ void writeDialogRenaming (WindowHarness& h)
 
 void finderNameSearch (WindowHarness& h)
 {
-    openWide (h);
+    openWideForMenus (h);
     auto& main = h.bed.main();
 
     // Ctrl+G opens it over the window.
@@ -106,7 +106,7 @@ void finderNameSearch (WindowHarness& h)
     on "Transmit Bank to:" so that its submenu is open. */
 void transferMenuTransmit (WindowHarness& h)
 {
-    openWide (h);
+    openWideForMenus (h);
     h.bed.main().toggleBankList();
     h.settle();
     h.showRealMenus();

@@ -19,7 +19,7 @@ using namespace karvex;
 using namespace karvex::windowshots;
 
 /** The window open, its about panel closed as its own timer closes it. */
-void openWindow (WindowHarness& h)
+void openSectionsWindow (WindowHarness& h)
 {
     h.open();
 
@@ -40,7 +40,7 @@ void loadFactoryProgram (WindowHarness& h, int variant)
 
 /** The editor panel's sections 1-27 placed on the strip scrolled by offset
     (unscaled units). */
-void showStrip (WindowHarness& h, int offset, float scale = 0.0f)
+void showSectionStrip (WindowHarness& h, int offset, float scale = 0.0f)
 {
     auto& panel = *h.bed.main().editorPanel;
 
@@ -59,9 +59,9 @@ void showStrip (WindowHarness& h, int offset, float scale = 0.0f)
 
 void stripAt (WindowHarness& h, int offset, int variant = 0, float scale = 0.0f)
 {
-    openWindow (h);
+    openSectionsWindow (h);
     loadFactoryProgram (h, variant);
-    showStrip (h, offset, scale);
+    showSectionStrip (h, offset, scale);
     h.settle();
 }
 
@@ -128,7 +128,7 @@ void writeContactSheet (WindowHarness& h)
     the contact sheet of all sections is written alongside. */
 void sectionsBar (WindowHarness& h)
 {
-    openWindow (h);
+    openSectionsWindow (h);
     loadFactoryProgram (h, 0);
     auto& bar = *h.bed.main().appBar;
     auto& common = bar.sectionPanel;
@@ -136,7 +136,7 @@ void sectionsBar (WindowHarness& h)
     common.setScale (1.0f);
     common.placeAt (280, 24, 560, 84);
     common.refreshAllControls();
-    showStrip (h, 0);
+    showSectionStrip (h, 0);
     h.settle();
     writeContactSheet (h);
 }
