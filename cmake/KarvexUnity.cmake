@@ -74,9 +74,11 @@ endfunction()
 # seconds: JUCE's headers are parsed once a target and nothing is generated.
 add_custom_target(karvex_unity_check)
 
-function(_karvex_unity_check target)
+# _karvex_batched_files(target out): the absolute paths of the target's C++
+# files that compile in batches (all but those of KARVEX_UNITY_SOLO).
+function(_karvex_batched_files target out)
   get_target_property(sources ${target} SOURCES)
-  set(includes "")
+  set(paths "")
   foreach(file IN LISTS sources)
     if(NOT file MATCHES "\\.(cpp|cxx|cc)$")
       continue()
@@ -84,23 +86,65 @@ function(_karvex_unity_check target)
     get_filename_component(path "${file}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
     file(RELATIVE_PATH relative "${PROJECT_SOURCE_DIR}" "${path}")
     if(NOT relative IN_LIST KARVEX_UNITY_SOLO)
-      string(APPEND includes "#include \"${path}\"\n")
+      list(APPEND paths "${path}")
     endif()
   endforeach()
-  if(includes STREQUAL "")
-    return()
-  endif()
-  set(all_in_one "${CMAKE_BINARY_DIR}/unity-check/${target}.cxx")
-  file(CONFIGURE OUTPUT "${all_in_one}" CONTENT "${includes}")
-  set(check ${target}_unity_check)
-  add_library(${check} OBJECT EXCLUDE_FROM_ALL "${all_in_one}")
-  # The target's own settings, with what its libraries pass on.
+  set(${out} "${paths}" PARENT_SCOPE)
+endfunction()
+
+# _karvex_check_library(check target sources...): an object library, part of
+# karvex_unity_check, compiling SOURCES with the target's own settings (with
+# what its libraries pass on), errors only: the target's own build reports
+# its warnings. Built after the target, whose generated headers it needs.
+function(_karvex_check_library check target)
+  add_library(${check} OBJECT EXCLUDE_FROM_ALL ${ARGN})
   target_include_directories(${check} PRIVATE $<TARGET_PROPERTY:${target},INCLUDE_DIRECTORIES>)
   target_compile_definitions(${check} PRIVATE $<TARGET_PROPERTY:${target},COMPILE_DEFINITIONS>)
-  # Errors only: the target's own build reports its warnings.
-  target_compile_options(${check} PRIVATE $<TARGET_PROPERTY:${target},COMPILE_OPTIONS> -fsyntax-only -w)
+  target_compile_options(${check} PRIVATE $<TARGET_PROPERTY:${target},COMPILE_OPTIONS> -w)
   set_target_properties(${check} PROPERTIES UNITY_BUILD OFF)
-  # Built after the target: the headers it generates are there then.
   add_dependencies(${check} ${target})
   add_dependencies(karvex_unity_check ${check})
+endfunction()
+
+function(_karvex_unity_check target)
+  _karvex_batched_files(${target} paths)
+  if(NOT paths)
+    return()
+  endif()
+  set(includes "")
+  foreach(path IN LISTS paths)
+    string(APPEND includes "#include \"${path}\"\n")
+  endforeach()
+  set(all_in_one "${CMAKE_BINARY_DIR}/unity-check/${target}.cxx")
+  file(CONFIGURE OUTPUT "${all_in_one}" CONTENT "${includes}")
+  _karvex_check_library(${target}_unity_check ${target} "${all_in_one}")
+  target_compile_options(${target}_unity_check PRIVATE -fsyntax-only)
+endfunction()
+
+# karvex_alone_check(target...): part of karvex_unity_check for the test
+# programs, where files come and go most: every batched file compiled on its
+# own, for syntax only, so that a file that takes a header from the file
+# before it in its batch (and would break when an added file moves the
+# batches) fails now. JUCE's and gtest's headers come from a precompiled
+# header made once a target: each file then takes about a second.
+function(karvex_alone_check)
+  if(NOT KARVEX_UNITY)
+    return()
+  endif()
+  foreach(target IN LISTS ARGN)
+    _karvex_batched_files(${target} paths)
+    set(wrappers "")
+    foreach(path IN LISTS paths)
+      file(RELATIVE_PATH relative "${PROJECT_SOURCE_DIR}" "${path}")
+      string(MAKE_C_IDENTIFIER "${relative}" name)
+      set(wrapper "${CMAKE_BINARY_DIR}/alone-check/${target}/${name}.cxx")
+      file(CONFIGURE OUTPUT "${wrapper}" CONTENT "#include \"${path}\"\n")
+      list(APPEND wrappers "${wrapper}")
+    endforeach()
+    _karvex_check_library(${target}_alone_check ${target} ${wrappers})
+    target_precompile_headers(${target}_alone_check PRIVATE
+      <juce_audio_processors/juce_audio_processors.h> <gtest/gtest.h>)
+    # The files, not the precompiled header, for syntax only.
+    set_source_files_properties(${wrappers} PROPERTIES COMPILE_OPTIONS -fsyntax-only)
+  endforeach()
 endfunction()

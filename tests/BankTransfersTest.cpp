@@ -3,6 +3,7 @@
 // the factory restore and the current program both ways. Requests, dumps and
 // slots are checked as bytes.
 #include "support/EditorTestBed.h"
+#include "support/MidiTestBed.h"
 #include "support/MessageLoop.h"
 #include "support/ProgressWait.h"
 
