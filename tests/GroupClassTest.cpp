@@ -300,7 +300,9 @@ TEST_F (GroupClassTest, EveryVocoderBandHasAControlInsideItsSectionInLineWithIts
 
             // Neighbours in a row do not overlap.
             if (band % 8 != 1)
+            {
                 EXPECT_GE (c.getX(), control (vocoder, id - 1).getRight()) << band;
+            }
         }
     }
 }

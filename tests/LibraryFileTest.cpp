@@ -251,7 +251,9 @@ TEST_F (LibraryFile, AnEmptyLibrarySavesNoFileButClearsTheDefaultOne)
         SCOPED_TRACE (emptyFileFirst ? "an empty file first" : "no file first");
         defaultFile.deleteFile();
         if (emptyFileFirst)
+        {
             ASSERT_TRUE (karvex::replaceFileContents (defaultFile, marked ({})));
+        }
 
         ZysFile idle { nullptr };
         idle.readDefaultLibrary();

@@ -194,7 +194,9 @@ protected:
         ASSERT_TRUE (screen->probe.flush());
 
         if (managerScreen != nullptr)
+        {
             ASSERT_TRUE (managerScreen->probe.flush());
+        }
     }
 
     /** The host sets a program parameter or volume / pan as automation does. */

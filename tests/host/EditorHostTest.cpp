@@ -59,4 +59,4 @@ TEST_P (HostedEditor, OpensAtItsContentSizeAndClosesTenTimes)
 }
 
 INSTANTIATE_TEST_SUITE_P (Bundles, HostedEditor, ::testing::Values (KARVEX_INSTRUMENT_BINARY, KARVEX_CONTROL_BINARY),
-                          [] (const auto& info) { return info.index == 0 ? "Instrument" : "Control"; });
+                          [] (const auto& bundle) { return bundle.index == 0 ? "Instrument" : "Control"; });

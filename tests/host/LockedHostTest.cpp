@@ -1037,4 +1037,4 @@ TEST_P (LockedHost, AProgramChangePlayedThroughTheProgramParameterIsTheHostsMidi
 JUCE_END_IGNORE_WARNINGS_GCC_LIKE
 
 INSTANTIATE_TEST_SUITE_P (Bundles, LockedHost, ::testing::Values (KARVEX_INSTRUMENT_BINARY, KARVEX_CONTROL_BINARY),
-                          [] (const auto& info) { return info.index == 0 ? "Instrument" : "Control"; });
+                          [] (const auto& bundle) { return bundle.index == 0 ? "Instrument" : "Control"; });

@@ -51,7 +51,7 @@ inline bool prepareDisplayAtoms()
 {
     // Kept open, and reachable, for the life of the process: an X server
     // without clients may reset and forget the atoms.
-    static void* keptDisplay = nullptr;
+    [[maybe_unused]] static void* volatile keptDisplay = nullptr;
 
     static const bool done = []
     {
