@@ -11,6 +11,7 @@
 #include "ui/editor/WriteSnd.h"
 #include "ui/keyboard/KeyBrd.h"
 #include "ui/panels/EditorPanel.h"
+#include "ui/panels/SectionPlaces.h"
 #include "ui/widgets/SkinPictures.h"
 
 using namespace karvex;
@@ -230,26 +231,22 @@ TEST_F (AppBarTest, AClickOnEachChildRunsItsCommand)
     bed.drain();
     EXPECT_FALSE (model.bankListShown);
 
-    // The section buttons scroll the editor panel to their section.
+    // The section buttons scroll the editor panel to their section: it then
+    // lies at the strip's left edge, wherever the view was before.
     main().setContentSize (1300, main().getHeight());
     const int sections[] = { 7, 4, 2, 5, 24, 27, 25 };
-
-    struct ViewsAsked : EditorPanel::ViewListener
-    {
-        void sectionViewAsked (int id) override   { ids.add (juce::String (id)); }
-        juce::StringArray ids;
-    } asked;
-
-    main().editorPanel->addViewListener (&asked);
+    auto& panel = *main().editorPanel;
 
     for (int j = 0; j < 7; ++j)
     {
-        asked.ids.clear();
-        clickAt (main(), centre (766 + 80 * j));
-        EXPECT_EQ (asked.ids.joinIntoString ("; "), juce::String (sections[j]));
-    }
+        const int elsewhere = sections[(j + 3) % 7];
+        panel.scrollTo (sectionX (elsewhere));
+        ASSERT_NE (panel.getSection (sections[j])->getX(), 0) << sections[j];
 
-    main().editorPanel->removeViewListener (&asked);
+        clickAt (main(), centre (766 + 80 * j));
+        EXPECT_EQ (panel.getSection (sections[j])->getX(), 0) << sections[j];
+        EXPECT_NE (panel.getSection (elsewhere)->getX(), 0) << sections[j];
+    }
 }
 
 TEST_F (AppBarTest, ModelMenuWithoutItsButtonShowsAtTheMouse)

@@ -110,8 +110,6 @@ void EditorPanel::ScrollSettle::timerCallback()
 
 void EditorPanel::scrollToSection (int id)
 {
-    viewListeners.call ([id] (ViewListener& l) { l.sectionViewAsked (id); });
-
     if (id >= firstSection && id <= lastSection)
         scrollTo (sectionX (id));
 }

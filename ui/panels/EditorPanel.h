@@ -119,17 +119,6 @@ public:
     /** The section shown magnified; 0 when none was. */
     int magnifiedSection = 0;
 
-    /** Told of each section the window asks to bring into view
-        (scrollToSection), whether or not the view moves. Message thread. */
-    struct ViewListener
-    {
-        virtual ~ViewListener() = default;
-        virtual void sectionViewAsked (int sectionId) = 0;
-    };
-
-    void addViewListener (ViewListener* l)      { viewListeners.add (l); }
-    void removeViewListener (ViewListener* l)   { viewListeners.remove (l); }
-
 private:
     void applyScale (float newScale);
 
@@ -141,7 +130,6 @@ private:
     /** The magnified view laid out again for the panel's size. */
     void placeMagnifiedSection();
 
-    juce::ListenerList<ViewListener> viewListeners;
     std::array<GroupClass*, numSections> sections {};   // by section id, owned as children
 
     // Where the panel lay when its sections last drew: their backgrounds are

@@ -90,7 +90,6 @@ public:
     static constexpr int valueBoxBorderWidth = 4;
     static constexpr int valueBoxBorderDrawnHeight = 18;
 
-    juce::Image bigKnobStrip;
     juce::Image knobStrip;
     juce::Image selectorStrip;
     juce::Image knobShadow;
