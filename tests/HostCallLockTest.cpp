@@ -106,22 +106,25 @@ TEST (HostCallLock, NoHostCallIsToldInsideItAndEachChangeOfManyValuesIsToldOnceA
         for (const auto& c : cases)
         {
             SCOPED_TRACE (c.what);
-            runMessageLoopFor (2 * HostValueRefresh::pollIntervalMs);
+            // What the last case left is told first.
+            ASSERT_TRUE (runMessageLoopForTimerTicks (HostValueRefresh::pollIntervalMs, 2));
             host.valuesChanged = 0;
 
             host.call (c.make);
             EXPECT_EQ (host.valuesChanged.load(), 0);
 
             EXPECT_TRUE (runMessageLoopUntil ([&] { return host.valuesChanged.load() > 0; }));
-            runMessageLoopFor (2 * HostValueRefresh::pollIntervalMs);
+            // A second telling would come from the refresh's timer: it has
+            // had its turns when a timer of its interval started now has.
+            ASSERT_TRUE (runMessageLoopForTimerTicks (HostValueRefresh::pollIntervalMs, 2));
             EXPECT_EQ (host.valuesChanged.load(), 1) << "once for the whole call";
         }
 
         // Saving tells nothing.
-        runMessageLoopFor (2 * HostValueRefresh::pollIntervalMs);
+        ASSERT_TRUE (runMessageLoopForTimerTicks (HostValueRefresh::pollIntervalMs, 2));
         host.valuesChanged = 0;
         host.call ([&] { juce::MemoryBlock again; processor->getStateInformation (again); });
-        runMessageLoopFor (3 * HostValueRefresh::pollIntervalMs);
+        ASSERT_TRUE (runMessageLoopForTimerTicks (HostValueRefresh::pollIntervalMs, 3));
         EXPECT_EQ (host.valuesChanged.load(), 0);
 
         EXPECT_EQ (host.calledBackInside.load(), 0) << "the processor told the host inside one of its calls";

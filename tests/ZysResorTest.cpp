@@ -18,6 +18,8 @@ using widget_test::near;
 
 #if JUCE_LINUX
  #include <sched.h>
+ #include <sys/syscall.h>
+ #include <unistd.h>
 #endif
 
 using karvex::SkinPicture;
@@ -26,6 +28,16 @@ using karvex::ZysResor;
 
 namespace
 {
+#if JUCE_LINUX
+/** True while the thread tid of this process sleeps in the kernel (waits). */
+bool zysResorThreadAsleep (pid_t tid)
+{
+    const auto stat = juce::File ("/proc/self/task/" + juce::String ((int) tid) + "/stat").loadFileAsString();
+    const auto state = stat.fromLastOccurrenceOf (") ", false, false).trimStart();
+    return state.startsWithChar ('S') || state.startsWithChar ('D');
+}
+#endif
+
 juce::Image solid (int w, int h, juce::Colour c)
 {
     juce::Image img (juce::Image::ARGB, w, h, true);
@@ -98,7 +110,7 @@ TEST (ZysResorLoading, ConstructorLoadsTheFourKeyImagesOnly)
     EXPECT_EQ (store.blackKeyImage.getBounds(), juce::Rectangle<int> (0, 0, 16, 100));
     EXPECT_EQ (store.blackKeyDownImage.getBounds(), juce::Rectangle<int> (0, 0, 16, 100));
 
-    for (const auto* image : { &store.bigKnobStrip, &store.knobStrip, &store.selectorStrip, &store.knobShadow,
+    for (const auto* image : { &store.knobStrip, &store.selectorStrip, &store.knobShadow,
                                &store.switchOnImage, &store.switchOffImage, &store.fourStateImage, &store.displayFrame,
                                &store.panelBackground, &store.valueBox, &store.smallButtonOn, &store.smallButtonOff })
         EXPECT_TRUE (image->isNull());
@@ -120,9 +132,6 @@ TEST (ZysResorLoading, LoadEditorImagesFillsTheTenDrawnEditorImagesAtTheirSizes)
 
     for (const auto& e : expected)
         EXPECT_EQ (e.image->getBounds(), juce::Rectangle<int> (0, 0, e.w, e.h));
-
-    // Nothing draws the large knob strip: it is never decoded.
-    EXPECT_TRUE (store.bigKnobStrip.isNull());
 
     // The backgrounds are built by the editor, not loaded.
     EXPECT_TRUE (store.getMainBackground().isNull());
@@ -291,6 +300,7 @@ TEST (SkinPicturesDecodedAhead, OnOneCoreTheLoadsDecodeAsTheyCome)
 
 //==============================================================================
 //==============================================================================
+#if JUCE_LINUX
 // The window's background built on another core: whatever reads it, replaces
 // it or drops the store waits for the builder, so nobody sees half a picture
 // and a late builder never overwrites a newer one.
@@ -300,14 +310,27 @@ TEST (ZysResorMainBackground, ReadingReplacingOrDroppingTheStoreWaitsForTheBuild
 
     for (auto then : { Then::read, Then::replace, Then::drop })
     {
-        std::atomic<bool> built { false };
+        std::atomic<bool> built { false }, released { false }, used { false };
         auto store = std::make_unique<ZysResor>();
         const juce::Image newer (juce::Image::RGB, 3, 3, true);
 
-        store->buildMainBackgroundAside ([&built]
+        // The builder finishes only once this thread is asleep, waiting in
+        // the store for it (or has used the store without waiting, the fault
+        // this looks for): the store is then surely used while it runs.
+        const auto tid = (pid_t) ::syscall (SYS_gettid);
+        std::thread releaser ([&]
         {
-            // Long enough that the store is used while the builder still runs.
-            std::this_thread::sleep_for (std::chrono::milliseconds (30));
+            while (! used && ! zysResorThreadAsleep (tid))
+                std::this_thread::yield();
+
+            released = true;
+        });
+
+        store->buildMainBackgroundAside ([&built, &released]
+        {
+            while (! released)
+                std::this_thread::yield();
+
             juce::Image image (juce::Image::RGB, 8, 6, false);
             image.clear (image.getBounds(), juce::Colours::red);
             built = true;
@@ -330,8 +353,12 @@ TEST (ZysResorMainBackground, ReadingReplacingOrDroppingTheStoreWaitsForTheBuild
         }
 
         EXPECT_TRUE (built.load()) << (int) then;
+        used = true;
+        releaser.join();
+        store.reset();   // a store that did not wait waits for its builder here
     }
 }
+#endif
 
 TEST (ZysResorKnobFrame, ValuesMapOntoTheSweepAndEmptyRangesGiveFrameZero)
 {

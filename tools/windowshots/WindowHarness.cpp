@@ -41,8 +41,9 @@ WindowHarness::~WindowHarness()
     window.reset();
     bed.closeEditor();
 
-    // Windows go from the screen through the message loop.
-    runMessageLoopFor (20);
+    // Windows go from the screen through the message loop: a timer's turn
+    // later every message posted meanwhile has been delivered.
+    runMessageLoopForTimerTicks (20, 1);
 }
 
 void WindowHarness::open()
@@ -138,7 +139,7 @@ void WindowHarness::settle()
     {
         bed.drain();
         bed.synth.waitUntilDelivered (1000);
-        runMessageLoopFor (20);
+        runMessageLoopForTimerTicks (20, 1);   // the windows' repaint timers have had a turn
     }
 
     // A scrolled page is pictured as it rests, its sections drawn whole again.
