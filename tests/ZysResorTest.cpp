@@ -29,6 +29,12 @@ using karvex::ZysResor;
 namespace
 {
 #if JUCE_LINUX
+/** The threads this process has now, workers started and not yet ended included. */
+int zysResorThreadCount()
+{
+    return juce::File ("/proc/self/task").getNumberOfChildFiles (juce::File::findDirectories);
+}
+
 /** True while the thread tid of this process sleeps in the kernel (waits). */
 bool zysResorThreadAsleep (pid_t tid)
 {
@@ -255,13 +261,20 @@ TEST (SkinPicturesDecodedAhead, PicturesInTheCacheAreLeftOutAndNoWorkerStartsFor
         held.push_back (SkinPictures::load (p));
 
     const int decodedBefore = SkinPictures::getCacheMisses();
+   #if JUCE_LINUX
+    const int threadsBefore = zysResorThreadCount();
+   #endif
     {
         const SkinPictures::DecodedAhead ahead (aheadPictures);
-        EXPECT_EQ (ahead.getNumWorkers(), 0);
+       #if JUCE_LINUX
+        EXPECT_EQ (zysResorThreadCount(), threadsBefore);
+       #endif
     }
     {
         const SkinPictures::DecodedAhead ahead ({ SkinPicture::count });   // no picture at all
-        EXPECT_EQ (ahead.getNumWorkers(), 0);
+       #if JUCE_LINUX
+        EXPECT_EQ (zysResorThreadCount(), threadsBefore);
+       #endif
     }
     EXPECT_EQ (SkinPictures::getCacheMisses(), decodedBefore);
 }
@@ -284,16 +297,19 @@ TEST (SkinPicturesDecodedAhead, OnOneCoreTheLoadsDecodeAsTheyCome)
 
     ASSERT_EQ (sched_setaffinity (0, sizeof (one), &one), 0);
     juce::ImageCache::releaseUnusedImages();
-    int workers = -1;
+    // A worker started would still be there, its pictures undecoded, when the
+    // constructor has returned: the one core is this thread's until it waits.
+    const int threadsBefore = zysResorThreadCount();
+    int threadsWhileAhead = -1;
     juce::Image artwork;
     {
         const SkinPictures::DecodedAhead ahead (aheadPictures);
-        workers = ahead.getNumWorkers();
+        threadsWhileAhead = zysResorThreadCount();
         artwork = SkinPictures::load (SkinPicture::aboutArtwork);
     }
     sched_setaffinity (0, sizeof (all), &all);
 
-    EXPECT_EQ (workers, 0);
+    EXPECT_EQ (threadsWhileAhead, threadsBefore) << "a worker started with no core to spare";
     EXPECT_TRUE (samePixelsAsDecoded (artwork, SkinPicture::aboutArtwork));
 }
 #endif
@@ -326,9 +342,11 @@ TEST (ZysResorMainBackground, ReadingReplacingOrDroppingTheStoreWaitsForTheBuild
             released = true;
         });
 
-        store->buildMainBackgroundAside ([&built, &released]
+        const auto testThread = std::this_thread::get_id();
+        store->buildMainBackgroundAside ([&built, &released, testThread]
         {
-            while (! released)
+            // With no core to spare the store builds on the caller's thread.
+            while (! released && std::this_thread::get_id() != testThread)
                 std::this_thread::yield();
 
             juce::Image image (juce::Image::RGB, 8, 6, false);

@@ -75,10 +75,6 @@ public:
         explicit DecodedAhead (const std::vector<SkinPicture>& pictures);
         ~DecodedAhead();
 
-        /** How many workers it started (none when no core is spare or every
-            picture was already decoded). */
-        int getNumWorkers() const noexcept { return (int) workers.size(); }
-
     private:
         static constexpr int maxWorkers = 3;
         std::vector<std::thread> workers;
