@@ -80,10 +80,6 @@ public:
     int getMostWaiting() const noexcept   { return mostWaiting.load(); }
     void resetMostWaiting() noexcept      { mostWaiting = 0; }
 
-    /** True while the send thread sleeps towards its next message (or for
-        want of one), so that only a new message wakes it early. */
-    bool isSendThreadAsleep() const noexcept   { return sleepingUntil.load() != 0.0; }
-
 private:
     // Channel messages and parameter changes (the audio thread's sends) fit
     // inline, so queuing them allocates nothing; only long SysEx goes to the heap.

@@ -198,6 +198,20 @@ TEST_F (OutputQueueTest, ConcurrentSendersLoseNothingAndKeepTheirOwnOrder)
 
 }
 
+/** How often the queue's send thread has given up its core of its own
+    accord (the kernel's count for the thread named "Karvex MIDI out"), -1
+    when there is none: it stops rising while the thread sleeps towards its
+    next message instead of looking for one every millisecond. */
+long long sendThreadWakeUps()
+{
+    for (const auto& task : juce::File ("/proc/self/task").findChildFiles (juce::File::findDirectories, false))
+        if (task.getChildFile ("comm").loadFileAsString().trim() == "Karvex MIDI out")
+            return task.getChildFile ("status").loadFileAsString()
+                       .fromFirstOccurrenceOf ("\nvoluntary_ctxt_switches:", false, false).trim().getLargeIntValue();
+
+    return -1;
+}
+
 TEST_F (OutputQueueTest, AnEarlierMessageQueuedLaterOvertakesASleepingWait)
 {
     // The send thread sleeps towards a message seconds away; one due now,
@@ -206,11 +220,19 @@ TEST_F (OutputQueueTest, AnEarlierMessageQueuedLaterOvertakesASleepingWait)
     const auto later = messageOf (1, 1), sooner = messageOf (2, 2);
     queue.sendBytesAt (later.data(), 3, now + 60000.0);
 
-    // It first keeps looking for a while after its last work; the case is
-    // only shown once it has gone to sleep.
-    for (int i = 0; i < 60000 && ! queue.isSendThreadAsleep(); ++i)
-        std::this_thread::sleep_for (std::chrono::milliseconds (1));
-    ASSERT_TRUE (queue.isSendThreadAsleep()) << "the send thread never went to sleep";
+    // It first keeps looking every millisecond for a while after its last
+    // work; the case is only shown once it has gone to sleep, when its
+    // wake-ups stop rising. Looked at for as long as they keep rising.
+    bool asleep = false;
+
+    for (int i = 0; i < 6000 && ! asleep; ++i)
+    {
+        const auto before = sendThreadWakeUps();
+        std::this_thread::sleep_for (std::chrono::milliseconds (10));
+        asleep = before >= 0 && sendThreadWakeUps() == before;
+    }
+
+    ASSERT_TRUE (asleep) << "the send thread never went to sleep";
 
     queue.sendBytesAt (sooner.data(), 3, juce::Time::getMillisecondCounterHiRes());
 
