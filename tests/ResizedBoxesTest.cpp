@@ -451,7 +451,7 @@ TEST (ResizedBoxes, TheMessageBoxShowsALongReasonWhole)
 {
     const auto text = longRefusal();
 
-    for (const auto [w, h] : { std::pair { 1000, 750 }, std::pair { 454, 330 }, std::pair { 454, 298 }, std::pair { 2760, 1117 } })
+    for (const auto& [w, h] : { std::pair { 1000, 750 }, std::pair { 454, 330 }, std::pair { 454, 298 }, std::pair { 2760, 1117 } })
     {
         MsgCont box (text, w, h);
         SCOPED_TRACE (juce::String (w) + " x " + juce::String (h));

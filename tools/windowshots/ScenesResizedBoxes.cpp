@@ -33,7 +33,7 @@ void openForResize (WindowHarness& h, bool keyboardShown)
     h.settle();
 }
 
-void resizeTo (WindowHarness& h, int width)
+void resizeWindowTo (WindowHarness& h, int width)
 {
     auto& editor = h.bed.getEditor();
     editor.setSize (width, editor.getHeight());
@@ -58,13 +58,13 @@ void finderWidened (WindowHarness& h)
     finder.keyPressed (juce::KeyPress ('a', juce::ModifierKeys::altModifier, 'a'));
     finder.keyPressed (juce::KeyPress (juce::KeyPress::downKey));
     h.settle();
-    resizeTo (h, 1700);
+    resizeWindowTo (h, 1700);
 }
 
 void finderNarrowed (WindowHarness& h)
 {
     finderWidened (h);
-    resizeTo (h, EditorGeometry::minWidth);
+    resizeWindowTo (h, EditorGeometry::minWidth);
 }
 
 void midiSetupNarrowed (WindowHarness& h)
@@ -72,7 +72,7 @@ void midiSetupNarrowed (WindowHarness& h)
     openForResize (h, true);
     h.bed.main().toggleMidiSetup();
     h.settle();
-    resizeTo (h, EditorGeometry::minWidth);
+    resizeWindowTo (h, EditorGeometry::minWidth);
 }
 
 void aboutNarrowed (WindowHarness& h)
@@ -80,7 +80,7 @@ void aboutNarrowed (WindowHarness& h)
     openForResize (h, true);
     h.bed.main().toggleAboutPanel (0);
     h.settle();
-    resizeTo (h, EditorGeometry::minWidth);
+    resizeWindowTo (h, EditorGeometry::minWidth);
 }
 
 /** At 33 % with the keyboard hidden the window is 330 high. */
@@ -89,7 +89,7 @@ void aboutNarrowedAndZoomedOut (WindowHarness& h)
     openForResize (h, false);
     h.bed.main().toggleAboutPanel (0);
     h.settle();
-    resizeTo (h, EditorGeometry::minWidth);
+    resizeWindowTo (h, EditorGeometry::minWidth);
     zoomTo (h, 33);
 }
 
@@ -102,7 +102,7 @@ void longMessageNarrowed (WindowHarness& h)
     refused.fileName = juce::String::repeatedString ("abcdefghij", 24) + "abcde.qzprg";
     h.bed.main().showMessage (refused.getMessage());
     h.settle();
-    resizeTo (h, EditorGeometry::minWidth);
+    resizeWindowTo (h, EditorGeometry::minWidth);
 }
 
 const SceneList::Add resizedBoxesScenes {
