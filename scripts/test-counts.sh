@@ -50,36 +50,39 @@ failure_reasons() {
     grep -v '^[[:space:]]*$' | head -n 40 || true
 }
 
-# run_in_own_session SESSION_FILE COMMAND...: runs COMMAND (ctest) as the
-# leader of a session of its own and writes the session's id to SESSION_FILE,
-# for end_stray_test_processes. Everything the suite starts stays in that
-# session (no test makes one of its own), so ending it ends exactly this
-# run's processes, never those of another run in the same build folder.
-run_in_own_session() {
-  setsid -w bash -c 'echo $$ > "$0"; exec "$@"' "$@"
+# run_marked RUN_FILE COMMAND...: runs COMMAND (ctest) with a mark of this
+# run in its environment, KARVEX_TEST_RUN, which every process it starts
+# inherits, and writes the mark to RUN_FILE for end_stray_test_processes.
+# Ending the processes that carry it ends exactly this run's, never those of
+# another run in the same build folder; the command stays in the terminal's
+# process group, so Ctrl+C still reaches it.
+run_marked() {
+  local file=$1 mark; shift
+  mark="$$-$RANDOM-$(date +%s%N)"
+  echo "$mark" > "$file"
+  KARVEX_TEST_RUN=$mark "$@"
 }
 
-# end_stray_test_processes SESSION_FILE: ends what is left of a suite's
-# processes once its ctest (run_in_own_session) has finished. JUCE forks a
-# child to ask gsettings for the desktop theme when a window system has no
-# theme setting (a bare Xvfb); under ThreadSanitizer that child can hang in the
-# sanitizer's allocator before it runs gsettings, spinning on a lock another
-# thread held at the fork, and it outlives its test: it would take a core from
-# every stage after. Nothing of the suite runs any more when this is called.
-# The processes are found in /proc (the session is the sixth field of
-# /proc/PID/stat, counting the command's name in brackets as one), so nothing
-# beyond the base system is needed.
+# end_stray_test_processes RUN_FILE: ends what is left of a suite's processes
+# once its ctest (run_marked) has finished. JUCE forks a child to ask
+# gsettings for the desktop theme when a window system has no theme setting (a
+# bare Xvfb); under ThreadSanitizer that child can hang in the sanitizer's
+# allocator before it runs gsettings, spinning on a lock another thread held
+# at the fork, and it outlives its test: it would take a core from every stage
+# after. Nothing of the run is meant to be running any more when this is
+# called. The processes are found by their mark in /proc, so nothing beyond
+# the base system is needed.
 end_stray_test_processes() {
-  local session pids=() stat line pid fields
-  session=$(cat "$1" 2>/dev/null || true)
+  local mark environ pid pids=()
+  mark=$(cat "$1" 2>/dev/null || true)
   rm -f "$1"
-  [[ "$session" =~ ^[0-9]+$ ]] || return 0
-  for stat in /proc/[0-9]*/stat; do
-    line=$(cat "$stat" 2>/dev/null) || continue
-    pid=${stat#/proc/}; pid=${pid%/stat}
-    # After the name: state, parent, process group, session.
-    read -r -a fields <<< "${line##*) }"
-    [ "${fields[3]:-}" = "$session" ] && [ "$pid" != "$$" ] && pids+=("$pid")
+  [ -n "$mark" ] || return 0
+  for environ in /proc/[0-9]*/environ; do
+    pid=${environ#/proc/}; pid=${pid%/environ}
+    [ "$pid" = "$$" ] && continue
+    if tr '\0' '\n' 2>/dev/null < "$environ" | grep -qxF "KARVEX_TEST_RUN=$mark"; then
+      pids+=("$pid")
+    fi
   done
   [ ${#pids[@]} -gt 0 ] || return 0
   # SIGKILL: the sanitizer holds back other signals while a thread is

@@ -94,14 +94,14 @@ fi
 # finds no test, or ends without its summary, counts as a failure.
 run_tests() {
   local name=$1 dir=$2; shift 2
-  local log="$dir/ctest-sanitizer.log" rc session
+  local log="$dir/ctest-sanitizer.log" rc run_file
   clear_test_results "$dir"
-  session=$(mktemp)
+  run_file=$(mktemp)
   set +e
-  run_in_own_session "$session" "${NO_ASLR[@]}" ctest --test-dir "$dir" --output-on-failure --no-tests=error \
+  run_marked "$run_file" "${NO_ASLR[@]}" ctest --test-dir "$dir" --output-on-failure --no-tests=error \
     -j "$JOBS" --timeout 900 "$@" 2>&1 | tee "$log"
   rc=${PIPESTATUS[0]}
-  end_stray_test_processes "$session"
+  end_stray_test_processes "$run_file"
   count_test_results "$dir" "$log"
   set -e
   local passed failed skipped total note=""

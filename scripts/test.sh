@@ -52,12 +52,12 @@ start_focus_display 90 120
 
 start=$(date +%s)
 clear_test_results "$BUILD_DIR"
-session=$(mktemp)
+run_file=$(mktemp)
 set +e
-run_in_own_session "$session" ctest --test-dir "$BUILD_DIR" --output-on-failure --no-tests=error -j "$JOBS" \
+run_marked "$run_file" ctest --test-dir "$BUILD_DIR" --output-on-failure --no-tests=error -j "$JOBS" \
   --timeout 300 2>&1 | tee "$LOG"
 ctest_status=${PIPESTATUS[0]}
-end_stray_test_processes "$session"
+end_stray_test_processes "$run_file"
 count_test_results "$BUILD_DIR" "$LOG"
 set -e
 echo "=== plain: tests ran in $(( $(date +%s) - start )) s"
