@@ -1,6 +1,6 @@
 // The application bar: where its children stand, what its tooltips say, what
 // its display shows, and that a click on each child reaches its command.
-#include "support/SectionRefreshLog.h"
+#include "support/ControlRepaintLog.h"
 #include "WindowDriving.h"
 
 #include "librarian/BankComp.h"
@@ -134,14 +134,14 @@ TEST_F (AppBarTest, TheDisplayShowsTheProgramAndItsEffectTypes)
 
     setValue (ParameterTable::idProgramNumber, 41);
     setValue (ParameterTable::idCategory, 2);
-    test::SectionRefreshLog refreshes;
+    test::ControlRepaintLog refreshes;
     refreshes.watch (bar().sectionPanel);
-    bar().showEffectTypes();
+    bar().showEffectTypes();   // the bar's section, not drawn yet, repaints every control
     EXPECT_EQ (bar().display.programNumber, 41);
     EXPECT_EQ (bar().display.categoryIndex, 2);
     EXPECT_EQ (bar().display.name, bed.model().parameterTable.getProgramName());
     EXPECT_EQ (bar().display.infoLine, "BASS");
-    EXPECT_TRUE (refreshes.take().contains ("refreshAllControls"));
+    EXPECT_TRUE (refreshes.take().contains ("every control"));
 }
 
 TEST_F (AppBarTest, AnEffectTypeChangedOnScreenShowsOnTheDisplayAtOnce)

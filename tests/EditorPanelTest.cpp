@@ -2,7 +2,7 @@
 // which sections a scroll hides, the magnified section over its shades, the
 // size and zoom it keeps in the settings, which section a model change
 // reaches, and what the page draws around its sections.
-#include "support/SectionRefreshLog.h"
+#include "support/ControlRepaintLog.h"
 #include "SectionTestBed.h"
 
 #include "ui/panels/EditorPanel.h"
@@ -409,7 +409,7 @@ TEST_F (EditorPanelTest, AModelChangeReachesTheOneSectionThatHoldsTheParameter)
 {
     makePage();
 
-    test::SectionRefreshLog refreshes;
+    test::ControlRepaintLog refreshes;
 
     for (int id = 1; id <= 27; ++id)
         refreshes.watch (section (id), juce::String (id));
@@ -417,7 +417,7 @@ TEST_F (EditorPanelTest, AModelChangeReachesTheOneSectionThatHoldsTheParameter)
     auto takeCalls = [&refreshes] { return refreshes.take(); };
     ASSERT_EQ (table().section[58], 2);
     page->refreshParameter (58);
-    EXPECT_EQ (takeCalls(), juce::StringArray ("2: refreshParameter 58"));
+    EXPECT_EQ (takeCalls(), juce::StringArray ("2: 58"));
 
     int sectionZeroId = -1;
     for (int id = 0; id < ParameterTable::numProgramParameters && sectionZeroId < 0; ++id)
@@ -432,11 +432,12 @@ TEST_F (EditorPanelTest, AModelChangeReachesTheOneSectionThatHoldsTheParameter)
         EXPECT_TRUE (takeCalls().isEmpty()) << id;
     }
 
+    // Nothing has been drawn yet: a new program repaints every control.
     page->refreshAllControls();
     const auto all = takeCalls();
     EXPECT_EQ (all.size(), 27);
     for (int id = 1; id <= 27; ++id)
-        EXPECT_TRUE (all.contains (juce::String (id) + ": refreshAllControls")) << id;
+        EXPECT_TRUE (all.contains (juce::String (id) + ": every control")) << id;
 }
 
 TEST_F (EditorPanelTest, DrawsTheWindowsBackgroundBehindItTheTimbreTitlesAndTheWhiteLines)

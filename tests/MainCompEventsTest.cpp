@@ -2,7 +2,7 @@
 // included, and how events posted on other threads reach it.
 #include "support/EditorTestBed.h"
 #include "support/HeardSoFar.h"
-#include "support/SectionRefreshLog.h"
+#include "support/ControlRepaintLog.h"
 
 #include "librarian/BankComp.h"
 #include "librarian/Lib_Manager_Win.h"
@@ -42,7 +42,10 @@ protected:
         bed.openEditor();
         bed.drain();
 
-        // Every refresh the sections are asked for, prefixed by the section.
+        // Every repaint the sections' controls are asked for, prefixed by
+        // the section: one section's parameter repaints its own control, a
+        // new program every control of every section (none has been drawn
+        // yet, so every one would draw something new).
         // The bar's, the keyboard's and the manager's part show in their
         // state (stateOf) and, for repaints, on the live window (the
         // on-screen tests).
@@ -66,7 +69,7 @@ protected:
     }
 
     EditorTestBed bed;
-    test::SectionRefreshLog refreshes;
+    test::ControlRepaintLog refreshes;
 };
 
 }
@@ -78,8 +81,8 @@ TEST_F (MainCompEventsTest, ParameterAndMidiEventsReachOnlyTheirControl)
 
     struct Row { const char* what; std::initializer_list<EventCode::Code> codes; juce::StringArray calls; };
     const Row rows[] = {
-        { "split key", { 0x1000000F }, lines ({ "bar section: refreshParameter 15" }) },
-        { "section 2", { 0x1000003A }, lines ({ "section 2: refreshParameter 58" }) },
+        { "split key", { 0x1000000F }, lines ({ "bar section: 15" }) },
+        { "section 2", { 0x1000003A }, lines ({ "section 2: 58" }) },
         { "placeholders and program", { 0x100000EA, 0x100003E7, 0x100003E8, 0x100003EB }, {} },
         { "volume and pan", { 0x100003E9, 0x100003EA }, {} },   // their knobs only: see the on-screen tests
         { "engine events", { 0x30000000, 0x30000005 }, {} },
@@ -170,9 +173,9 @@ TEST_F (MainCompEventsTest, ProgramEventsRefreshSectionsAndFollowTheGrid)
     model.parameterTable.value[1000] = 42;
     const auto calls = handle ({ 0x40000000 });
     EXPECT_EQ (calls.size(), 27 + 1);
-    EXPECT_TRUE (calls.contains ("section 1: refreshAllControls"));
-    EXPECT_TRUE (calls.contains ("section 27: refreshAllControls"));
-    EXPECT_TRUE (calls.contains ("bar section: refreshAllControls"));
+    EXPECT_TRUE (calls.contains ("section 1: every control"));
+    EXPECT_TRUE (calls.contains ("section 27: every control"));
+    EXPECT_TRUE (calls.contains ("bar section: every control"));
     EXPECT_EQ (main.appBar->display.programNumber, 42);
     EXPECT_EQ (grid.selectedProgram, 42);
     EXPECT_EQ (grid.getProgramAt (grid.selectedRow), 42) << "the highlight is on the current program's row";
@@ -251,6 +254,6 @@ TEST_F (MainCompEventsTest, BurstFromAnotherThreadIsHandledInOneDrainInOrder)
         ASSERT_EQ (bed.model().parameterTable.section[(size_t) id], 2) << "one log shows the order";
 
     EXPECT_EQ (takeObserved().joinIntoString ("; "),
-               "section 2: refreshParameter 60; section 2: refreshParameter 58; section 2: refreshParameter 59");
+               "section 2: 60; section 2: 58; section 2: 59");
     EXPECT_FALSE (bed.main().isUpdatePending());
 }

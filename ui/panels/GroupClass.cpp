@@ -458,8 +458,6 @@ void GroupClass::hideOffscreen()
 //==============================================================================
 void GroupClass::refreshParameter (int id)
 {
-    tellRefreshAsked (id);
-
     const int index = controlIndexOf (id);
 
     if (index >= controls.size())
@@ -510,8 +508,6 @@ void GroupClass::parameterChanged (int id)
 
 void GroupClass::refreshAllControls()
 {
-    tellRefreshAsked (allControls);
-
     // The envelope display takes the four envelope values and the zone strip
     // the split key here.
     refreshEnvelopeDisplay();
@@ -547,11 +543,6 @@ void GroupClass::repaintWithControls()
 {
     repaint();
     repaintAllControls();
-}
-
-void GroupClass::tellRefreshAsked (int parameterId)
-{
-    refreshListeners.call ([this, parameterId] (RefreshListener& l) { l.refreshAsked (*this, parameterId); });
 }
 
 juce::Point<int> GroupClass::ownerPosition() const

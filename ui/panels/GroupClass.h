@@ -146,19 +146,6 @@ public:
         whose own look changed, and the section's cached picture stays. */
     SectionLook drawnLook;
 
-    /** Told of each refresh asked of a section: one parameter's controls
-        (its id), or all of them (allControls). Message thread. */
-    struct RefreshListener
-    {
-        virtual ~RefreshListener() = default;
-        virtual void refreshAsked (GroupClass& section, int parameterId) = 0;
-    };
-
-    static constexpr int allControls = -1;
-
-    void addRefreshListener (RefreshListener* l)      { refreshListeners.add (l); }
-    void removeRefreshListener (RefreshListener* l)   { refreshListeners.remove (l); }
-
 private:
     class Pictures;
     Pictures* pictures = nullptr;   // the component's cached image, owned by it
@@ -170,8 +157,6 @@ private:
     void paintContent (juce::Graphics& g);
     void drawBracket (juce::Graphics& g, const juce::String& caption, float x, float w, float leftTick, float rightX, float rightTick);
     int controlIndexOf (int id) const noexcept;
-    juce::ListenerList<RefreshListener> refreshListeners;
-    void tellRefreshAsked (int parameterId);
     juce::Point<int> ownerPosition() const;
     bool isEgSection() const noexcept;
 
