@@ -392,6 +392,20 @@ void Lib_Manager_Win::returnToPlaceLeft()
         awaitingPlacement = true;
 }
 
+void Lib_Manager_Win::returnToDesktop()
+{
+    if (isOnDesktop() || juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
+        return;
+
+    if (placeAsked.has_value())
+    {
+        const juce::ScopedValueSetter<bool> ours (asking, true);
+        setTopLeftPosition (*placeAsked);
+    }
+
+    addToDesktop();
+}
+
 void Lib_Manager_Win::showSetCurrentBox()
 {
     if (manager->presetBankPage != nullptr && manager->presetBankPage->isVisible())

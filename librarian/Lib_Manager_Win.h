@@ -136,6 +136,11 @@ public:
         where the window was left, unless the window knows itself there. */
     void returnToPlaceLeft();
 
+    /** A closed window left the window system (the main window takes it off
+        the desktop): it comes back as a new window, asked for at the place
+        it was left, not where the frame it had put it. */
+    void returnToDesktop();
+
     void paint (juce::Graphics&) override {}
     void resized() override {}
 

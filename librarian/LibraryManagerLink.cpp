@@ -61,6 +61,9 @@ void MainComp::openManagerWindow()
         managerWindow->setAlwaysOnTop (true);
     }
 
+    // A closed manager left the window system (hideManagerWindow).
+    managerWindow->returnToDesktop();
+
     auto& manager = managerWindow->getManager();
     managerWindow->returnToPlaceLeft();
     managerWindow->setVisible (true);

@@ -885,11 +885,10 @@ TEST (KeyRoutingWindowTest, ComputerKeysNeverPlayAtVelocityZero)
 
 
 
-// The two tests under twm below pass alone on a quiet machine, but on one
-// whose every core is busy (CI builds beside its suites) the window manager
-// now and then leaves a shown window without the focus for good, or the
-// test's process sees an X error about a window being unmapped: until that
-// is understood they run only when asked for (KARVEX_WINDOW_MANAGER_TESTS=1).
+// The keys after the manager closes, under twm, pass on a quiet machine; on
+// one whose every core is busy (CI builds beside its suites) the window
+// manager now and then leaves a shown window without the focus for good, so
+// that test runs only when asked for (KARVEX_WINDOW_MANAGER_TESTS=1).
 static bool keyRoutingWindowManagerTestsAskedFor()
 {
     return juce::SystemStats::getEnvironmentVariable ("KARVEX_WINDOW_MANAGER_TESTS", {}) == "1";
@@ -898,12 +897,11 @@ static bool keyRoutingWindowManagerTestsAskedFor()
 // A GTK host ends the process at the first X error. Under a window manager,
 // which destroys a closed window's frame on its own connection whenever it
 // gets to it, closing the manager must leave no focus query climbing from
-// that frame: many closings give a late frame every chance to be caught.
+// that frame, and a frame destroyed late must not take a window of ours
+// with it (twm on a busy machine does, when the same window is shown again
+// soon): many closings give a late frame every chance to be caught.
 TEST (KeyRoutingWindowTest, ClosingTheManagerByEscUnderAWindowManagerMakesNoXError)
 {
-    if (! keyRoutingWindowManagerTestsAskedFor())
-        GTEST_SKIP() << "run with KARVEX_WINDOW_MANAGER_TESTS=1 on a machine with cores to spare";
-
     TwmOnDisplay windowManager;
     XErrorCounter errors;
     KeyRoutingBed b;

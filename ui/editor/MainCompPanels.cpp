@@ -403,6 +403,22 @@ void MainComp::hideManagerWindow()
     }
 
     managerWindowTools->hide();
+
+    // The window leaves the window system too, to be made anew at the next
+    // opening. A reparenting window manager that is slow to take a hidden
+    // window out of its frame can destroy the frame with the window still in
+    // it (seen with twm on a busy machine when the manager is opened again
+    // soon); every request about that window, JUCE's own included, is then
+    // an X error, which a GTK host ends at. A window we destroyed ourselves
+    // is one JUCE no longer asks about. Not from here: this may run inside
+    // the window's own key or mouse event, which goes on using its peer.
+    juce::Component::SafePointer<juce::Component> closed (managerWindow.get());
+    juce::MessageManager::callAsync ([closed]
+    {
+        if (closed != nullptr && ! closed->isVisible() && closed->isOnDesktop())
+            closed->removeFromDesktop();
+    });
+
     giveKeysBack();
 }
 
