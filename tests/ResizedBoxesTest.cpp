@@ -5,6 +5,7 @@
 // window. Each test's window must lie uncovered while it is read, so these
 // run on the display of their own that the window tests take turns on.
 #include "WindowDriving.h"
+#include "support/ShownPluginWindow.h"
 #include "support/HostWindow.h"
 #include "support/MessageLoop.h"
 #include "support/WindowPixels.h"
@@ -276,30 +277,6 @@ public:
     std::unique_ptr<juce::DocumentWindow> window;
 };
 
-/** Whether a pixel of one picture is near in colour to a pixel at most two
-    places from p in the other. */
-bool resizedBoxesNearby (juce::Colour c, const juce::Image& other, juce::Point<int> p)
-{
-    constexpr int tolerance = 40;
-
-    for (int dy = -2; dy <= 2; ++dy)
-        for (int dx = -2; dx <= 2; ++dx)
-        {
-            const int x = p.x + dx, y = p.y + dy;
-
-            if (x < 0 || y < 0 || x >= other.getWidth() || y >= other.getHeight())
-                continue;
-
-            const auto o = other.getPixelAt (x, y);
-
-            if (std::abs (o.getRed() - c.getRed()) <= tolerance && std::abs (o.getGreen() - c.getGreen()) <= tolerance
-                && std::abs (o.getBlue() - c.getBlue()) <= tolerance)
-                return true;
-        }
-
-    return false;
-}
-
 /** The pixels where two pictures of one size differ outside some areas.
     Two windows opened alike on this display may draw the letters of a
     text, or its lines, a pixel or two apart: a pixel counts only when
@@ -315,7 +292,7 @@ int resizedBoxesPixelsDiffering (const juce::Image& a, const juce::Image& b, con
             if (skipped.containsPoint ({ x, y }) || a.getPixelAt (x, y) == b.getPixelAt (x, y))
                 continue;
 
-            if (resizedBoxesNearby (a.getPixelAt (x, y), b, { x, y }) && resizedBoxesNearby (b.getPixelAt (x, y), a, { x, y }))
+            if (colourNearIn (a.getPixelAt (x, y), b, { x, y }, 2) && colourNearIn (b.getPixelAt (x, y), a, { x, y }, 2))
                 continue;
 
             if (count++ == 0)

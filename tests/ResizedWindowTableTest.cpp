@@ -64,6 +64,17 @@ void bringResizedWindowTo (ResizedState s, ShownPluginWindow& w, std::optional<i
     }
 
     w.settle();
+
+    // The bank view marks the current program once the window has it.
+    if (s == ResizedState::bankView)
+    {
+        EXPECT_TRUE (runMessageLoopUntil ([&m, &w]
+        {
+            auto& grid = m.bankListView->grid;
+            return grid.selectedRow >= 0
+                && grid.selectedRow == grid.rows.indexOf (w.bed.model().parameterTable.value[ParameterTable::idProgramNumber].get());
+        })) << "the bank view never marked the current program";
+    }
 }
 
 /** Whether the window is still in the state: a zoom puts a magnified

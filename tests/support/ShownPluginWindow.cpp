@@ -138,6 +138,28 @@ WindowOpening ShownPluginWindow::openingNow()
     return o;
 }
 
+bool colourNearIn (juce::Colour c, const juce::Image& other, juce::Point<int> p, int reach)
+{
+    constexpr int tolerance = 40;
+
+    for (int dy = -reach; dy <= reach; ++dy)
+        for (int dx = -reach; dx <= reach; ++dx)
+        {
+            const int x = p.x + dx, y = p.y + dy;
+
+            if (x < 0 || y < 0 || x >= other.getWidth() || y >= other.getHeight())
+                continue;
+
+            const auto o = other.getPixelAt (x, y);
+
+            if (std::abs (o.getRed() - c.getRed()) <= tolerance && std::abs (o.getGreen() - c.getGreen()) <= tolerance
+                && std::abs (o.getBlue() - c.getBlue()) <= tolerance)
+                return true;
+        }
+
+    return false;
+}
+
 PictureDifference comparePictures (const juce::Image& a, const juce::Image& b)
 {
     PictureDifference d;
@@ -160,7 +182,9 @@ PictureDifference comparePictures (const juce::Image& a, const juce::Image& b)
             const int most = juce::jmax (std::abs (p.getRed() - q.getRed()), std::abs (p.getGreen() - q.getGreen()),
                                          std::abs (p.getBlue() - q.getBlue()));
 
-            if (most > 0)
+            // Two windows opened alike may place a text's letters a pixel
+            // apart: such a pixel has its colour next to it in the other.
+            if (most > 0 && ! (colourNearIn (p, b, { x, y }, 1) && colourNearIn (q, a, { x, y }, 1)))
             {
                 ++d.pixels;
                 d.largest = juce::jmax (d.largest, most);

@@ -94,6 +94,10 @@ struct PictureDifference
 
 PictureDifference comparePictures (const juce::Image& a, const juce::Image& b);
 
+/** Whether a colour c of one picture is near in colour to a pixel at most
+    reach places from p in the other: a text drawn a pixel or two apart. */
+bool colourNearIn (juce::Colour c, const juce::Image& other, juce::Point<int> p, int reach);
+
 /** The pixels of a picture that are pure black (0, 0, 0) in area, and the
     area that holds them. */
 PictureDifference pureBlackIn (const juce::Image& picture, juce::Rectangle<int> area);
