@@ -112,11 +112,6 @@ juce::uint8 Bank_Program::nameByteFor (juce::juce_wchar c) noexcept
     return c >= firstStoredCharacter && c <= lastStoredCharacter ? (juce::uint8) c : space;
 }
 
-bool Bank_Program::isNameCharacter (juce::juce_wchar c) noexcept
-{
-    return c >= firstShownCharacter && c <= lastShownCharacter;
-}
-
 juce::String Bank_Program::nameCharacters()
 {
     juce::String characters;

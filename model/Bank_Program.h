@@ -61,14 +61,11 @@ public:
         place that stamps a name into a record goes through it. */
     static juce::uint8 nameByteFor (juce::juce_wchar character) noexcept;
 
-    /** Whether a name holds the character as typed: the printable ASCII
-        characters, space to tilde, which the synthesizer and every list here
-        show as themselves. Fields where a name is typed take only these, so
-        that the name shown there is the name stored. */
-    static bool isNameCharacter (juce::juce_wchar character) noexcept;
-
-    /** Every character isNameCharacter accepts, for a text field's input
-        restriction. */
+    /** The characters a name holds as typed, for a text field's input
+        restriction: the printable ASCII characters, space to tilde, which the
+        synthesizer and every list here show as themselves. Fields where a
+        name is typed take only these, so that the name shown there is the
+        name stored. */
     static juce::String nameCharacters();
 
     static constexpr int nameLength = 12;

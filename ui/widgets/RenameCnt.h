@@ -8,7 +8,7 @@ namespace karvex
 class ZysBut;
 
 /** An inline rename box: a one-line field for a name of at most 12
-    characters, taking only those a name holds (Bank_Program::isNameCharacter),
+    characters, taking only those a name holds (Bank_Program::nameCharacters),
     with "Cancel" and "OK" buttons below it, on black. The box only
     holds the controls: its owner listens to the two buttons, reads the field's
     text on "OK", and hides and deletes the box on either button (it may do so
