@@ -3,7 +3,6 @@
 // Helpers for the widget tests: synthetic mouse events, painting a component
 // into an image, comparing pixels, and counting change messages.
 
-#include "support/ProgressWait.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -114,21 +113,11 @@ struct ChangeCounter : juce::ChangeListener
     std::function<void()> onChange;
 };
 
-/** Runs the message loop until the condition holds or the time is up
-    (longer under the sanitizers, which slow the message thread too). */
-inline bool pumpUntil (std::function<bool()> condition, int timeoutMs = 2000 * karvex::sanitizerSlowdown)
+/** Runs the message loop until the condition holds: the message loop's own
+    wait, whose bound only guards against a condition that never comes. */
+inline bool pumpUntil (const std::function<bool()>& condition)
 {
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
-
-    while (! condition())
-    {
-        if (juce::Time::getMillisecondCounter() > end)
-            return false;
-
-        karvex::runMessageLoopFor (10);
-    }
-
-    return true;
+    return karvex::runMessageLoopUntil (condition);
 }
 
 } // namespace widget_test
