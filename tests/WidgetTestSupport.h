@@ -3,13 +3,13 @@
 // Helpers for the widget tests: synthetic mouse events, painting a component
 // into an image, comparing pixels, and counting change messages.
 
+#include "support/MessageLoop.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <cstdlib>
 #include <functional>
 #include <vector>
-#include "support/MessageLoop.h"
 
 namespace widget_test
 {
