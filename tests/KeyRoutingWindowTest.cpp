@@ -9,6 +9,8 @@
 #include "support/HostWindow.h"
 #include "support/MessageLoop.h"
 #include "support/MidiTestBed.h"
+#include "support/WindowManager.h"
+#include "support/WindowPixels.h"
 #include "support/XDisplayWatch.h"
 
 #include "librarian/BankComp.h"
@@ -902,11 +904,11 @@ static bool keyRoutingWindowManagerTestsAskedFor()
 // soon): many closings give a late frame every chance to be caught.
 TEST (KeyRoutingWindowTest, ClosingTheManagerByEscUnderAWindowManagerMakesNoXError)
 {
-    TwmOnDisplay windowManager;
+    test::ScopedWindowManager windowManager;
     XErrorCounter errors;
     KeyRoutingBed b;
 
-    if (! runMessageLoopUntil ([&b] { return TwmOnDisplay::frames (*b.window); }))
+    if (! runMessageLoopUntil ([&b] { return isShownInWindowManagerFrame (*b.window->getPeer()); }))
         GTEST_SKIP() << "no window manager frames the windows here (twm is not installed)";
 
     for (int i = 0; i < 200; ++i)
@@ -943,11 +945,11 @@ TEST (KeyRoutingWindowTest, AfterTheManagerClosesUnderAWindowManagerTheKeysAreTh
     if (! keyRoutingWindowManagerTestsAskedFor())
         GTEST_SKIP() << "run with KARVEX_WINDOW_MANAGER_TESTS=1 on a machine with cores to spare";
 
-    TwmOnDisplay windowManager;
+    test::ScopedWindowManager windowManager;
     XErrorCounter errors;
     KeyRoutingBed b;
 
-    if (! runMessageLoopUntil ([&b] { return TwmOnDisplay::frames (*b.window); }))
+    if (! runMessageLoopUntil ([&b] { return isShownInWindowManagerFrame (*b.window->getPeer()); }))
         GTEST_SKIP() << "no window manager frames the windows here (twm is not installed)";
 
     struct Closing { const char* how; std::function<void (KeyRoutingBed&)> close; };

@@ -5,11 +5,13 @@
 // with a title bar, as under the window managers musicians use, and a place
 // read back from the window is no longer the place the window asked for.
 //
-// twm places new windows itself (RandomPlacement) and never grabs the server
-// (NoGrabServer): its default interactive placement would hold the server
-// until a click that never comes. It refuses to start where the server lacks
-// its fonts, so its fonts are "fixed" (xfonts-base); and it ends at once when
-// another window manager runs, which then does the same job.
+// twm runs with the system's settings (its menus, colours and bindings, as a
+// user of it has them), but places new windows itself (RandomPlacement) and
+// never grabs the server (NoGrabServer): its default interactive placement
+// would hold the server until a click that never comes. It refuses to start
+// where the server lacks its fonts, so its fonts are "fixed" (xfonts-base);
+// and it ends at once when another window manager runs, which then does the
+// same job.
 
 #include <juce_core/juce_core.h>
 
@@ -28,7 +30,8 @@ public:
         if (! twm.existsAsFile() || juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
             return;
 
-        juce::String rc ("RandomPlacement\nNoGrabServer\n");
+        juce::String rc = juce::File ("/etc/X11/twm/system.twmrc").loadFileAsString();
+        rc << "\nRandomPlacement\nNoGrabServer\n";
 
         for (auto* f : { "TitleFont", "ResizeFont", "MenuFont", "IconFont", "IconManagerFont" })
             rc << f << " \"fixed\"\n";
@@ -43,7 +46,10 @@ public:
     ~ScopedWindowManager()
     {
         if (running && process.isRunning())
+        {
             process.kill();
+            process.waitForProcessToFinish (10000);
+        }
     }
 
     /** False where twm is not installed or could not be started. */

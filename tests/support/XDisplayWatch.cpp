@@ -60,58 +60,6 @@ juce::String XErrorCounter::lastError() const
          + " about 0x" + juce::String::toHexString ((juce::int64) lastXErrorResource.load());
 }
 
-//==============================================================================
-TwmOnDisplay::TwmOnDisplay()
-{
-    const auto twmPath = juce::File ("/usr/bin/twm");
-
-    if (! twmPath.existsAsFile())
-        return;
-
-    // Interactive placement would grab the server until a click that never
-    // comes; the fonts named are those every X server has.
-    juce::String rc = juce::File ("/etc/X11/twm/system.twmrc").loadFileAsString();
-    rc << "\nRandomPlacement\nNoGrabServer\n";
-
-    for (auto* font : { "TitleFont", "ResizeFont", "MenuFont", "IconFont", "IconManagerFont" })
-        rc << font << " \"fixed\"\n";
-
-    settings.getFile().replaceWithText (rc);
-    twm.start (juce::StringArray { twmPath.getFullPathName(), "-f", settings.getFile().getFullPathName() }, 0);
-}
-
-TwmOnDisplay::~TwmOnDisplay()
-{
-    if (twm.isRunning())
-    {
-        twm.kill();
-        twm.waitForProcessToFinish (10000);
-    }
-}
-
-bool TwmOnDisplay::frames (juce::Component& top)
-{
-    auto* peer = top.getPeer();
-    auto* display = juce::XWindowSystem::getInstance()->getDisplay();
-
-    if (peer == nullptr || display == nullptr)
-        return false;
-
-    ::Window root = 0, parent = 0, *children = nullptr;
-    unsigned int count = 0;
-    juce::XWindowSystemUtilities::ScopedXLock lock;
-    auto* x11 = juce::X11Symbols::getInstance();
-
-    if (x11->xQueryTree (display, (::Window) (juce::pointer_sized_uint) peer->getNativeHandle(), &root, &parent,
-                         &children, &count) == 0)
-        return false;
-
-    if (children != nullptr)
-        x11->xFree (children);
-
-    return parent != root;
-}
-
 bool hasWindowSystemFocus (juce::Component& top)
 {
     auto* peer = top.getPeer();

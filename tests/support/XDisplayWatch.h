@@ -1,12 +1,13 @@
 #pragma once
 
 // What a host on Linux sees of the plug-in's windows on the X display: every
-// X error the process's connections get, and a window manager that frames the
-// windows. GTK hosts (Ardour among them) end the process at the first X error
-// of any kind, and a window manager destroys the frame of a closed window on
-// its own connection, at a moment of its choosing: a request about a window
-// the plug-in no longer knows to be alive (a focus query that climbs from a
-// frame being destroyed) fails only there.
+// X error the process's connections get, where the window system's focus is,
+// and the pointer moved as the user moves it. GTK hosts (Ardour among them)
+// end the process at the first X error of any kind, and a window manager
+// (support/WindowManager.h) destroys the frame of a closed window on its own
+// connection, at a moment of its choosing: a request about a window the
+// plug-in no longer knows to be alive (a focus query that climbs from a frame
+// being destroyed) fails only there.
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -36,26 +37,6 @@ private:
     void* handlerBefore = nullptr;
 
     JUCE_DECLARE_NON_COPYABLE (XErrorCounter)
-};
-
-/** twm on the display the tests use, when it is installed and no other
-    window manager runs there: it places new windows itself and never grabs
-    the server (with-window-manager's settings); it stops with the object. */
-class TwmOnDisplay
-{
-public:
-    TwmOnDisplay();
-    ~TwmOnDisplay();
-
-    /** Whether a window manager frames top: the window's parent is no longer
-        the root. Message thread. */
-    static bool frames (juce::Component& top);
-
-private:
-    juce::ChildProcess twm;
-    juce::TemporaryFile settings { ".twmrc" };
-
-    JUCE_DECLARE_NON_COPYABLE (TwmOnDisplay)
 };
 
 /** Whether the window system's keyboard focus is on top's own window (asked
