@@ -2,6 +2,7 @@
 // them, which controls a model change repaints, when a section asks to be
 // magnified, how it scales, and what it draws under its controls.
 #include "SectionTestBed.h"
+#include "support/MessageLoop.h"
 
 using namespace karvex;
 using widget_test::mouseAt;
@@ -133,7 +134,7 @@ TEST_F (GroupClassTest, ARefreshRepaintsOnlyTheControlsThatShowTheChange)
     {
         const int before = sentinel.paints;
         sentinel.repaint();
-        return widget_test::pumpUntil ([&] { return sentinel.paints > before; });
+        return runMessageLoopUntil ([&] { return sentinel.paints > before; });
     };
 
     struct Case { int section, id; std::vector<int> repainted; };

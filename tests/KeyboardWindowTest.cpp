@@ -90,7 +90,7 @@ protected:
 
 TEST_F (KeyboardWindowTest, LettersPlayThroughTheWindowAfterOpeningAndAfterAPanelClosed)
 {
-    ASSERT_TRUE (widget_test::pumpUntil ([this] { return strip().hasKeyboardFocus (false); }));
+    ASSERT_TRUE (runMessageLoopUntil ([this] { return strip().hasKeyboardFocus (false); }));
     EXPECT_TRUE (typeThroughTheWindow (shiftZ));
     EXPECT_EQ (notesOf (listen()), lines ({ "on 1 48 100", "off 1 48" }));
 
@@ -105,7 +105,7 @@ TEST_F (KeyboardWindowTest, LettersPlayThroughTheWindowAfterOpeningAndAfterAPane
     EXPECT_EQ (notesOf (listen()), lines ({ "on 1 48 100", "off 1 48" }));   // ended when the strip lost the keys
     panel.reset();
 
-    ASSERT_TRUE (widget_test::pumpUntil ([this] { return strip().hasKeyboardFocus (false); }));
+    ASSERT_TRUE (runMessageLoopUntil ([this] { return strip().hasKeyboardFocus (false); }));
     EXPECT_TRUE (typeThroughTheWindow (shiftZ));
     const auto heard = listen();
     EXPECT_EQ (notesOf (heard), lines ({ "on 1 48 100", "off 1 48" }));
@@ -114,7 +114,7 @@ TEST_F (KeyboardWindowTest, LettersPlayThroughTheWindowAfterOpeningAndAfterAPane
 
 TEST_F (KeyboardWindowTest, TheWindowLosingTheFocusEndsEveryHeldNote)
 {
-    ASSERT_TRUE (widget_test::pumpUntil ([this] { return strip().hasKeyboardFocus (false); }));
+    ASSERT_TRUE (runMessageLoopUntil ([this] { return strip().hasKeyboardFocus (false); }));
     pressPianoKey (0);
     EXPECT_TRUE (peer().handleKeyPress (shiftX));
 

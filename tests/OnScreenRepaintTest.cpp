@@ -88,7 +88,7 @@ public:
         const int before = sentinelPaints;
         repaint (sentinelArea());
 
-        return widget_test::pumpUntil ([&]
+        return karvex::runMessageLoopUntil ([&]
         {
             peer->performAnyPendingRepaintsNow();
             return sentinelPaints > before;

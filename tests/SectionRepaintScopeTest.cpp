@@ -3,6 +3,7 @@
 // section only when what it shows changed (an oscillator type). What the
 // window keeps of the section afterwards must be what a full redraw draws.
 #include "SectionTestBed.h"
+#include "support/MessageLoop.h"
 
 #include <algorithm>
 
@@ -56,7 +57,7 @@ protected:
     {
         const int before = sentinel.paints;
         sentinel.repaint();
-        return widget_test::pumpUntil ([&] { return sentinel.paints > before; });
+        return runMessageLoopUntil ([&] { return sentinel.paints > before; });
     }
 
     /** What the window keeps of the section now, and what a full redraw of

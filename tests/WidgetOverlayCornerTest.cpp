@@ -145,7 +145,7 @@ TEST (GroupImg, TimedShowHidesAndParksAfterTheTimeout)
     shade.show (200);
     EXPECT_TRUE (shade.isShown());
 
-    EXPECT_TRUE (pumpUntil ([&] { return ! shade.isShown(); }));
+    EXPECT_TRUE (karvex::runMessageLoopUntil ([&] { return ! shade.isShown(); }));
     EXPECT_FALSE (shade.isVisible());
     EXPECT_EQ (shade.getBounds(), GroupImg::parkedBounds());
 }

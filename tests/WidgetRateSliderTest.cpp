@@ -145,7 +145,7 @@ TEST_F (RateSliderTest, HoldingAnArrowRepeatsEveryHundredMilliseconds)
 
     // The first step comes with the first tick, not with the press.
     EXPECT_EQ (slider->getValue(), 500.0f);
-    EXPECT_TRUE (pumpUntil ([this] { return slider->getValue() <= 497.0f; }));
+    EXPECT_TRUE (karvex::runMessageLoopUntil ([this] { return slider->getValue() <= 497.0f; }));
     release (5);
 
     const float stopped = slider->getValue();

@@ -113,11 +113,4 @@ struct ChangeCounter : juce::ChangeListener
     std::function<void()> onChange;
 };
 
-/** Runs the message loop until the condition holds: the message loop's own
-    wait, whose bound only guards against a condition that never comes. */
-inline bool pumpUntil (const std::function<bool()>& condition)
-{
-    return karvex::runMessageLoopUntil (condition);
-}
-
 } // namespace widget_test
