@@ -13,8 +13,8 @@
 option(KARVEX_UNITY "Compile our targets in batches of files (unity build)" ON)
 set(KARVEX_UNITY_BATCH 12 CACHE STRING "Files per batch of a unity build (0: one batch a target)")
 
-# Files that compile on its own each (paths from the project's root), each
-# for the reason beside it. Every other file takes any batch: the helpers a
+# Files that each compile on their own (paths from the project's root),
+# each for the reason beside it. Every other file takes any batch: the helpers a
 # file keeps to itself (unnamed namespace, static) have names of its own, and
 # helpers several files need live once in a header (tests/support for the
 # tests). karvex_unity_check (below) finds a clash whatever the batches.
