@@ -22,6 +22,7 @@ set(KARVEX_UNITY_SOLO
   # Our code reading JUCE's X11 window system: the X headers' macros (None,
   # Status, Window, ...) break names in the files after them.
   tests/support/WindowPixels.cpp
+  tests/support/EmbeddedWindowInput.cpp
   tests/support/XDisplayWatch.cpp
   # Editor and librarian code whose file-local names repeat another file's of
   # the same library, kept as they are while that code is being worked on:

@@ -1,5 +1,7 @@
 #include "model/SettingsBlock.h"
 
+#include <cstring>
+
 namespace karvex
 {
 
@@ -23,12 +25,29 @@ const std::vector<RecordPart>& SettingsBlock::fieldsChangedTogether()
 {
     static const std::vector<RecordPart> parts
     {
-        { (size_t) editorPosition, (size_t) (editorZoom + 4 - editorPosition) },
+        windowLayout,
         { (size_t) latencyMarker, 4 },
         { (size_t) latencyEntries, (size_t) (latencyEntry6 + 4 - latencyEntries) },
     };
 
     return parts;
+}
+
+juce::MemoryBlock SettingsBlock::getPart (RecordPart part) const
+{
+    if (part.start >= bytes.getSize())
+        return {};
+
+    return { static_cast<const char*> (bytes.getData()) + part.start, juce::jmin (part.length, bytes.getSize() - part.start) };
+}
+
+void SettingsBlock::setPart (RecordPart part, const juce::MemoryBlock& partBytes) noexcept
+{
+    if (part.start >= bytes.getSize())
+        return;
+
+    const auto length = juce::jmin (part.length, partBytes.getSize(), bytes.getSize() - part.start);
+    std::memcpy (static_cast<char*> (bytes.getData()) + part.start, partBytes.getData(), length);
 }
 
 int SettingsBlock::getInt (int position) const noexcept

@@ -51,6 +51,11 @@ public:
 
     SettingsBlock() = default;
 
+    /** The windows' layout, bytes 12-63: the window's position and size, the
+        editor panel's size and zoom, the keyboard's place and the editor's
+        zoom. Only a window the user has seen puts it there (the editor). */
+    static constexpr RecordPart windowLayout { (size_t) editorPosition, (size_t) (editorZoom + 4 - editorPosition) };
+
     /** The fields written back to the shared settings file as one, when
         another instance may have changed the file (mergeChangedParts): the
         windows' layout (bytes 12-63), the MIDI delay table's marker, and its
@@ -64,6 +69,11 @@ public:
     void setBytes (const juce::MemoryBlock& b)  { bytes = b; }
     const juce::MemoryBlock& getBytes() const   { return bytes; }
     size_t getSize() const                      { return bytes.getSize(); }
+
+    /** The bytes of a part, as many of them as the block holds. */
+    juce::MemoryBlock getPart (RecordPart part) const;
+    /** Puts back bytes of a part that getPart gave. */
+    void setPart (RecordPart part, const juce::MemoryBlock& partBytes) noexcept;
 
     int getInt (int position) const noexcept;
     void setInt (int position, int value) noexcept;

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace karvex;
 
 namespace
@@ -59,7 +61,12 @@ TEST (EditorSize, TheHostMaySizeItWithinItsLimitsAndNoFurther)
 TEST (EditorSize, ReopensAtTheSizeItWasLeftAtWhicheverWayItWasSized)
 {
     EditorTestBed bed;
-    auto& first = bed.openEditor();
+    auto* shown = bed.showEditor();
+
+    if (shown == nullptr)
+        GTEST_SKIP() << "no display";
+
+    auto& first = *shown;
     bed.drain();
     const int content = bed.main().getHeight();
 
@@ -68,7 +75,7 @@ TEST (EditorSize, ReopensAtTheSizeItWasLeftAtWhicheverWayItWasSized)
     bed.drain();
     bed.closeEditor();
 
-    auto& second = bed.openEditor();
+    auto& second = *bed.showEditor();
     bed.drain();
     EXPECT_EQ (editorSizeOf (second), juce::Rectangle<int> (1200, content + 100));
 
@@ -81,6 +88,63 @@ TEST (EditorSize, ReopensAtTheSizeItWasLeftAtWhicheverWayItWasSized)
     bed.drain();
     EXPECT_EQ (editorSizeOf (third), juce::Rectangle<int> (1320, content + 40));
     bed.closeEditor();
+}
+
+TEST (EditorSize, OnlyAWindowTheUserSawAndChangedPutsItsLayoutInTheSettings)
+{
+    // Hosts make an editor and release it unseen to learn whether there is
+    // one; the settings then hold what they held before, so that the
+    // instance writes no layout back over another instance's.
+    struct Row
+    {
+        const char* what;
+        bool shown;
+        std::function<void (EditorTestBed&)> change;
+        bool kept;
+    };
+
+    const auto widen = [] (EditorTestBed& b) { b.getEditor().setSize (1200, b.getEditor().getHeight()); };
+    const auto zoom = [] (EditorTestBed& b) { b.main().applyEditorScale (MainComp::zoomChosen, 315.0f); };
+    const auto nothing = [] (EditorTestBed&) {};
+
+    const Row rows[] {
+        { "made and released unseen", false, nothing, false },
+        { "made unseen, widened and zoomed by its host", false, [&] (EditorTestBed& b) { widen (b); zoom (b); }, false },
+        { "shown, nothing changed", true, nothing, false },
+        { "shown and widened", true, widen, true },
+        { "shown and zoomed", true, zoom, true },
+    };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.what);
+        EditorTestBed bed;
+
+        // What another instance's window left in the file this one read.
+        bed.model().setSettingInt (SettingsBlock::editorPosition, 0x00640032);
+        bed.model().setSettingInt (SettingsBlock::editorWidth, 1100);
+        bed.model().setSettingInt (SettingsBlock::editPageZoom, 1250);
+        const auto before = bed.model().settings.getPart (SettingsBlock::windowLayout);
+
+        if (row.shown && bed.showEditor() == nullptr)
+            GTEST_SKIP() << "no display";
+
+        bed.openEditor();
+        bed.drain();
+        row.change (bed);
+        bed.drain();
+        bed.closeEditor();
+
+        const auto after = bed.model().settings.getPart (SettingsBlock::windowLayout);
+        EXPECT_EQ (after != before, row.kept);
+
+        if (row.kept)
+        {
+            const bool widened = bed.model().getSettingInt (SettingsBlock::editorWidth) == 1200;
+            const bool zoomed = bed.model().getSettingInt (SettingsBlock::editPageZoom) == 500;
+            EXPECT_TRUE (widened || zoomed) << "the user's change is what is kept";
+        }
+    }
 }
 
 TEST (EditorSize, ASavedSizeOfAtLeastAHundredEachWayIsTheOpeningSizeWithinTheDisplay)

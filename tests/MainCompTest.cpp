@@ -198,7 +198,10 @@ TEST_F (MainCompTest, CornerDragStopsAtTheNarrowestWidthAndStoresTheGeometry)
 
 TEST_F (MainCompTest, ReopeningKeepsPanelHeightAndZoomAndTheSkin)
 {
-    bed.openEditor();
+    // Zoomed in a window on the screen; opened again unseen, as hosts also do.
+    if (bed.showEditor() == nullptr)
+        GTEST_SKIP() << "no display";
+
     bed.drain();
     bed.main().applyEditorScale (MainComp::zoomChosen, 315.0f);
     bed.drain();

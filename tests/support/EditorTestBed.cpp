@@ -2,6 +2,7 @@
 
 #include "midi/PortSettings.h"
 #include "model/SettingsBlock.h"
+#include "support/DisplayAtoms.h"
 #include "support/MessageLoop.h"
 #include "support/SimulatedSynthPorts.h"
 
@@ -33,6 +34,23 @@ KarvexAudioProcessorEditor& EditorTestBed::openEditor()
         editor.reset (dynamic_cast<KarvexAudioProcessorEditor*> (processor->createEditorIfNeeded()));
 
     return *editor;
+}
+
+KarvexAudioProcessorEditor* EditorTestBed::showEditor()
+{
+    auto& shown = openEditor();
+
+    if (! prepareDisplayAtoms())
+        return nullptr;
+
+    if (! shown.isOnDesktop())
+    {
+        shown.setVisible (true);
+        shown.addToDesktop (0);
+        dispatchPendingMessages();
+    }
+
+    return &shown;
 }
 
 void EditorTestBed::closeEditor()

@@ -31,6 +31,11 @@ public:
     /** Opens the window as a host does (createEditorIfNeeded) unless one is open. */
     KarvexAudioProcessorEditor& openEditor();
 
+    /** Opens the window and puts it on the screen, as a host shows it to
+        the user: only a window the user has seen keeps its layout in the
+        settings. Null where there is no display. */
+    KarvexAudioProcessorEditor* showEditor();
+
     /** Closes it as a host does: the editor is deleted. */
     void closeEditor();
 

@@ -6,13 +6,16 @@
 #include "ui/editor/MainComp.h"
 #include "ui/panels/EditorPanel.h"
 
+#include <cstring>
+
 namespace karvex
 {
 
 namespace Geo = EditorGeometry;
 
 KarvexAudioProcessorEditor::KarvexAudioProcessorEditor (KarvexAudioProcessor& p)
-    : juce::AudioProcessorEditor (p), owner (p)
+    : juce::AudioProcessorEditor (p), owner (p),
+      layoutBeforeOpening (p.model.settings.getPart (SettingsBlock::windowLayout))
 {
     auto& model = p.model;
 
@@ -80,6 +83,33 @@ KarvexAudioProcessorEditor::~KarvexAudioProcessorEditor()
 
     resizerCorner.reset();
     mainComponent.reset();
+
+    // Everything above wrote its part of the layout; unless the user changed
+    // it in this window, the settings keep what they held before it.
+    if (! userChangedLayout())
+        owner.model.settings.setPart (SettingsBlock::windowLayout, layoutBeforeOpening);
+}
+
+void KarvexAudioProcessorEditor::noteShown()
+{
+    if (! layoutAsShown.has_value() && getPeer() != nullptr)
+        layoutAsShown = owner.model.settings.getPart (SettingsBlock::windowLayout);
+}
+
+bool KarvexAudioProcessorEditor::userChangedLayout() const
+{
+    if (! layoutAsShown.has_value())
+        return false;
+
+    const auto now = owner.model.settings.getPart (SettingsBlock::windowLayout);
+    const auto positionBytes = (size_t) (SettingsBlock::editorWidth - SettingsBlock::editorPosition);
+
+    if (now.getSize() != layoutAsShown->getSize() || now.getSize() < positionBytes)
+        return true;
+
+    return std::memcmp (static_cast<const char*> (now.getData()) + positionBytes,
+                        static_cast<const char*> (layoutAsShown->getData()) + positionBytes,
+                        now.getSize() - positionBytes) != 0;
 }
 
 void KarvexAudioProcessorEditor::paint (juce::Graphics& g)
@@ -166,6 +196,9 @@ void KarvexAudioProcessorEditor::parentHierarchyChanged()
 {
     if (getPeer() != nullptr && contentSizeWaiting.exchange (false))
         takeContentSize();
+
+    // On screen now, at the size the opening settled.
+    noteShown();
 }
 
 void KarvexAudioProcessorEditor::takeContentSize()
