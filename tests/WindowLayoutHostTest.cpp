@@ -10,6 +10,7 @@
 #include "support/DisplayAtoms.h"
 #include "support/EmbeddedWindowInput.h"
 #include "support/MessageLoop.h"
+#include "support/XDisplayWatch.h"
 #include "ui/widgets/CorButton.h"
 
 #include <gtest/gtest.h>
@@ -147,7 +148,10 @@ TEST_P (SharedWindowLayout, TheLayoutTheUserLastLeftIsTheOneKept)
         GTEST_SKIP() << "no display";
 
     // A machine where no window was opened yet: every window opens at 100 %.
+    // The pointer is away from the windows, where no tooltip comes up that
+    // could pass for the zoom menu.
     karvex::getSettingsFolder().deleteRecursively();
+    karvex::movePointerOnDisplay ({ 1900, 1190 });
 
     const auto& row = GetParam();
     hosttest::Host firstHost (binaryOf (row.first)), secondHost (binaryOf (row.second));
