@@ -42,6 +42,47 @@ namespace
         bool targetGone = false;
     };
 
+    /** The component of the menu's window that held the keys when the menu
+        opened. A click in a menu makes JUCE move the window system's focus
+        onto the menu's own window (on X its button press brings the clicked
+        window to the front with the focus); when the menu's window goes, the
+        focus falls to the screen's root, and a window manager then hands it
+        to a window of its choosing (Openbox to another than the one that
+        had it: in a host, the host's main window). JUCE, which saw our window
+        lose the focus to the menu, records no component of ours with the
+        keys then, and so gives nothing back. A choice made in the menu is
+        the user still working in this window: the keys go back to where
+        they were. */
+    class KeysBeforeMenu
+    {
+    public:
+        explicit KeysBeforeMenu (juce::Component& target)
+        {
+            auto* focused = juce::Component::getCurrentlyFocusedComponent();
+
+            if (focused != nullptr && focused->getTopLevelComponent() == target.getTopLevelComponent())
+                holder = focused;
+        }
+
+        /** After a choice: back to the holder, unless a component of ours
+            holds the keys again (JUCE gives them back itself when it saw
+            them stay). Never after a dismissal, which may be the user
+            turning to another application. */
+        void giveBackAfterChoice (int result) const
+        {
+            auto* h = holder.getComponent();
+
+            if (result == 0 || h == nullptr || ! h->isShowing()
+                || juce::Component::getCurrentlyFocusedComponent() != nullptr)
+                return;
+
+            h->grabKeyboardFocus();
+        }
+
+    private:
+        juce::Component::SafePointer<juce::Component> holder;
+    };
+
     void describeInto (const juce::PopupMenu& menu, const juce::String& indent, juce::StringArray& lines)
     {
         for (juce::PopupMenu::MenuItemIterator it (menu, false); it.next();)
@@ -94,10 +135,19 @@ void AsyncMenuRunner::show (juce::PopupMenu menu, juce::Component& target,
                                                     juce::Desktop::getMousePosition()).withSize (1, 1));
 
     auto watcher = std::make_shared<TargetWatcher> (target);
+    const KeysBeforeMenu keys (target);
 
-    menu.showMenuAsync (options, [lookAndFeel, watcher, onChosen = std::move (onChosen)] (int result)
+    // The menu's window is gone by the time this runs. The keys go back
+    // before the answer is acted on, so that a box the answer shows, or a
+    // panel that takes the keys itself, finds them in its window.
+    menu.showMenuAsync (options, [lookAndFeel, watcher, keys, onChosen = std::move (onChosen)] (int result)
     {
-        if (watcher->isTargetAlive() && onChosen)
+        if (! watcher->isTargetAlive())
+            return;
+
+        keys.giveBackAfterChoice (result);
+
+        if (onChosen)
             onChosen (result);
     });
 }
