@@ -70,8 +70,11 @@ endfunction()
 # largest batch there can be. A name that two files of a target keep to
 # themselves, or a using-directive that leaks into the files after it, fails
 # it whatever files a batch holds today, so a clash fails the test scripts
-# before an added or removed file shifts the batches onto it. It takes
-# seconds: JUCE's headers are parsed once a target and nothing is generated.
+# before an added or removed file shifts the batches onto it. That part takes
+# seconds a target: JUCE's headers are parsed once and nothing is generated.
+# Most of the check's time goes to the test files compiled each on its own
+# (karvex_alone_check, below): the whole check takes about six minutes on a
+# quiet 2-core machine.
 add_custom_target(karvex_unity_check)
 
 # _karvex_batched_files(target out): the absolute paths of the target's C++
@@ -132,7 +135,7 @@ endfunction()
 # settings and nothing the file does not include itself. A file that takes a
 # header from the file before it in its batch (and would break when an added
 # or removed file moves the batches) fails now. Each file parses JUCE's and
-# gtest's headers anew, several seconds a file; a precompiled header would
+# gtest's headers anew, about six seconds a file; a precompiled header would
 # hand every file the headers it forgot. A target built file by file already
 # compiles each file alone.
 function(karvex_alone_check)
