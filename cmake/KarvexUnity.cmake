@@ -71,8 +71,11 @@ endfunction()
 # largest batch there can be. A name that two files of a target keep to
 # themselves, or a using-directive that leaks into the files after it, fails
 # it whatever files a batch holds today, so a clash fails the test scripts
-# before an added or removed file shifts the batches onto it. It takes
-# seconds: JUCE's headers are parsed once a target and nothing is generated.
+# before an added or removed file shifts the batches onto it. That part takes
+# seconds a target: JUCE's headers are parsed once and nothing is generated.
+# Most of the check's time goes to the test files compiled each on its own
+# (karvex_alone_check, below): the whole check takes about six minutes on a
+# quiet 2-core machine.
 add_custom_target(karvex_unity_check)
 
 # _karvex_batched_files(target out): the absolute paths of the target's C++
@@ -102,6 +105,10 @@ function(_karvex_check_library check target)
   target_include_directories(${check} PRIVATE $<TARGET_PROPERTY:${target},INCLUDE_DIRECTORIES>)
   target_compile_definitions(${check} PRIVATE $<TARGET_PROPERTY:${target},COMPILE_DEFINITIONS>)
   target_compile_options(${check} PRIVATE $<TARGET_PROPERTY:${target},COMPILE_OPTIONS> -w)
+  # The libraries' own usage requirements too, for which of the include
+  # folders are system ones: GCC searches those after every other, as it does
+  # for the target.
+  target_link_libraries(${check} PRIVATE $<TARGET_PROPERTY:${target},LINK_LIBRARIES>)
   set_target_properties(${check} PROPERTIES UNITY_BUILD OFF)
   add_dependencies(${check} ${target})
   add_dependencies(karvex_unity_check ${check})
@@ -124,15 +131,23 @@ endfunction()
 
 # karvex_alone_check(target...): part of karvex_unity_check for the test
 # programs, where files come and go most: every batched file compiled on its
-# own, for syntax only, so that a file that takes a header from the file
-# before it in its batch (and would break when an added file moves the
-# batches) fails now. JUCE's and gtest's headers come from a precompiled
-# header made once a target: each file then takes about a second.
+# own, for syntax only, exactly as it stands at the start of a batch (CMake's
+# batch source holds nothing before its first file): with the target's own
+# settings and nothing the file does not include itself. A file that takes a
+# header from the file before it in its batch (and would break when an added
+# or removed file moves the batches) fails now. Each file parses JUCE's and
+# gtest's headers anew, about six seconds a file; a precompiled header would
+# hand every file the headers it forgot. A target built file by file already
+# compiles each file alone.
 function(karvex_alone_check)
   if(NOT KARVEX_UNITY)
     return()
   endif()
   foreach(target IN LISTS ARGN)
+    get_target_property(batched ${target} UNITY_BUILD)
+    if(NOT batched)
+      continue()
+    endif()
     _karvex_batched_files(${target} paths)
     set(wrappers "")
     foreach(path IN LISTS paths)
@@ -143,9 +158,6 @@ function(karvex_alone_check)
       list(APPEND wrappers "${wrapper}")
     endforeach()
     _karvex_check_library(${target}_alone_check ${target} ${wrappers})
-    target_precompile_headers(${target}_alone_check PRIVATE
-      <juce_audio_processors/juce_audio_processors.h> <gtest/gtest.h>)
-    # The files, not the precompiled header, for syntax only.
-    set_source_files_properties(${wrappers} PROPERTIES COMPILE_OPTIONS -fsyntax-only)
+    target_compile_options(${target}_alone_check PRIVATE -fsyntax-only)
   endforeach()
 endfunction()

@@ -27,18 +27,21 @@ cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release
 cmake --build "$BUILD_DIR"
 echo "=== plain: built in $(( $(date +%s) - start )) s"
 
-# The files of each target compiled as one batch, for syntax only (seconds):
-# a name two files keep to themselves fails here, before an added or removed
-# file moves the batches (cmake/KarvexUnity.cmake) and breaks the build for
-# whoever adds it. Counted as one check.
+# The files of each target compiled as one batch, and each test file on its
+# own as it stands at the start of a batch, for syntax only (about six minutes
+# on two cores, nearly all of it the test files on their own): a name two files
+# keep to themselves, or a header a file takes from the file before it, fails
+# here, before an added or removed file moves the batches
+# (cmake/KarvexUnity.cmake) and breaks the build for whoever adds it. Counted
+# as one check.
 start=$(date +%s)
 if cmake --build "$BUILD_DIR" --target karvex_unity_check > "$BUILD_DIR/unity-check.log" 2>&1; then
   echo "batches 1 0 0" >> "$COUNTS"
 else
   grep -E ' error: ' "$BUILD_DIR/unity-check.log" | head -n 20
-  echo "batches 0 1 0 files of a target clash in one batch: $BUILD_DIR/unity-check.log" >> "$COUNTS"
+  echo "batches 0 1 0 files of a target clash in one batch, or one does not compile on its own: $BUILD_DIR/unity-check.log" >> "$COUNTS"
 fi
-echo "=== plain: one-batch check in $(( $(date +%s) - start )) s"
+echo "=== plain: batching check in $(( $(date +%s) - start )) s"
 
 JOBS=$(nproc)
 LOG="$BUILD_DIR/ctest.log"
