@@ -35,7 +35,8 @@ echo "=== plain: built in $(( $(date +%s) - start )) s"
 # (cmake/KarvexUnity.cmake) and breaks the build for whoever adds it. Counted
 # as one check.
 start=$(date +%s)
-if cmake --build "$BUILD_DIR" --target karvex_unity_check > "$BUILD_DIR/unity-check.log" 2>&1; then
+# Past the first failure (-k 0), so that the log shows every file that fails.
+if cmake --build "$BUILD_DIR" --target karvex_unity_check -- -k 0 > "$BUILD_DIR/unity-check.log" 2>&1; then
   echo "batches 1 0 0" >> "$COUNTS"
 else
   grep -E ' error: ' "$BUILD_DIR/unity-check.log" | head -n 20
