@@ -1,5 +1,7 @@
 #include "model/MidiCntrState.h"
 
+#include <cstring>
+
 namespace karvex
 {
 
@@ -263,8 +265,9 @@ void MidiCntrState::loadOrSaveSettings (int mode)
         // Saving stores what is in memory, also when the file has gone
         // missing; over a file that another instance wrote meanwhile, only
         // the fields changed here since.
-        writeChangedParts (file, settingsAsStored, settings.getBytes(), SettingsBlock::fieldsChangedTogether());
-        settingsAsStored = settings.getBytes();
+        const auto stored = settingsToStore();
+        writeChangedParts (file, settingsAsStored, stored, SettingsBlock::fieldsChangedTogether());
+        settingsAsStored = stored;
         return;
     }
 
@@ -294,6 +297,32 @@ void MidiCntrState::loadOrSaveSettings (int mode)
     const auto velocity = (juce::int8) getSettingByte (SettingsBlock::keyboardVelocityByte);
     if (velocity < SettingsBlock::lowestLoadedVelocity)
         setSettingByte (SettingsBlock::keyboardVelocityByte, SettingsBlock::defaultVelocity);
+}
+
+juce::MemoryBlock MidiCntrState::settingsToStore() const
+{
+    if (! layoutBeforeWindow.has_value())
+        return settings.getBytes();
+
+    const auto now = settings.getPart (SettingsBlock::windowLayout);
+    const auto positionBytes = (size_t) (SettingsBlock::editorWidth - SettingsBlock::editorPosition);
+    const auto changedBeyondPosition = [&]
+    {
+        if (now.getSize() != layoutAsShown->getSize() || now.getSize() < positionBytes)
+            return true;
+
+        return std::memcmp (static_cast<const char*> (now.getData()) + positionBytes,
+                            static_cast<const char*> (layoutAsShown->getData()) + positionBytes,
+                            now.getSize() - positionBytes) != 0;
+    };
+
+    if (layoutAsShown.has_value() && changedBeyondPosition())
+        return settings.getBytes();
+
+    SettingsBlock stored;
+    stored.setBytes (settings.getBytes());
+    stored.setPart (SettingsBlock::windowLayout, *layoutBeforeWindow);
+    return stored.getBytes();
 }
 
 juce::MemoryBlock MidiCntrState::readDataFile() const

@@ -17,6 +17,7 @@
 #include <array>
 #include <atomic>
 #include <memory>
+#include <optional>
 
 namespace karvex
 {
@@ -289,6 +290,20 @@ public:
     void setSettingInt (int position, int value) noexcept     { settings.setInt (position, value); }
     int getSettingByte (int position) const noexcept          { return settings.getByte (position); }
     void setSettingByte (int position, int value) noexcept    { settings.setByte (position, value); }
+
+    /** The settings as they are stored: those in memory, but with the
+        windows' layout an open window found, unless its user changed it in
+        more than the position (which nobody reads, and which the window
+        system gives a window). Hosts make a window and release it unseen (to
+        learn whether there is one), and every window writes its opening
+        layout; neither may go over the layout another instance's user chose
+        in the shared file. */
+    juce::MemoryBlock settingsToStore() const;
+
+    /** The settings' layout as the open window found it, and as it first
+        showed it to the user (none while it was never on screen). Set by the
+        window; none while no window is open. */
+    std::optional<juce::MemoryBlock> layoutBeforeWindow, layoutAsShown;
 
     //==============================================================================
     // MIDI delays per sample rate

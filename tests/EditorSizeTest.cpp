@@ -147,6 +147,39 @@ TEST (EditorSize, OnlyAWindowTheUserSawAndChangedPutsItsLayoutInTheSettings)
     }
 }
 
+TEST (EditorSize, ASaveWhileTheWindowIsOpenWritesItsLayoutOnlyOnceTheUserChangedIt)
+{
+    // The MIDI setup page saves the settings with the window open; meanwhile
+    // another instance's user zoomed their window and it stored that zoom.
+    EditorTestBed bed;
+
+    if (bed.showEditor() == nullptr)
+        GTEST_SKIP() << "no display";
+
+    bed.drain();
+
+    const auto zoomInFile = []
+    {
+        juce::MemoryBlock bytes;
+        getSettingsFile().loadFileAsData (bytes);
+        SettingsBlock block;
+        block.setBytes (bytes);
+        return block;
+    };
+
+    auto other = zoomInFile();
+    other.setInt (SettingsBlock::editPageZoom, 1250);
+    ASSERT_TRUE (replaceFileContents (getSettingsFile(), other.getBytes()));
+
+    bed.model().loadOrSaveSettings (MidiCntrState::saveSettings);
+    EXPECT_EQ (zoomInFile().getInt (SettingsBlock::editPageZoom), 1250) << "a window its user left alone writes no layout";
+
+    bed.main().applyEditorScale (MainComp::zoomChosen, 315.0f);
+    bed.drain();
+    bed.model().loadOrSaveSettings (MidiCntrState::saveSettings);
+    EXPECT_EQ (zoomInFile().getInt (SettingsBlock::editPageZoom), 500) << "the zoom its user chose is written";
+}
+
 TEST (EditorSize, ASavedSizeOfAtLeastAHundredEachWayIsTheOpeningSizeWithinTheDisplay)
 {
     // Sizes within the display open as saved; one left on a larger screen, or

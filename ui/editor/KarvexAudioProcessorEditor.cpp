@@ -6,18 +6,20 @@
 #include "ui/editor/MainComp.h"
 #include "ui/panels/EditorPanel.h"
 
-#include <cstring>
-
 namespace karvex
 {
 
 namespace Geo = EditorGeometry;
 
 KarvexAudioProcessorEditor::KarvexAudioProcessorEditor (KarvexAudioProcessor& p)
-    : juce::AudioProcessorEditor (p), owner (p),
-      layoutBeforeOpening (p.model.settings.getPart (SettingsBlock::windowLayout))
+    : juce::AudioProcessorEditor (p), owner (p)
 {
     auto& model = p.model;
+
+    // The layout this window finds is what the settings keep unless the user
+    // changes it here (MidiCntrState::settingsToStore).
+    model.layoutBeforeWindow = model.settings.getPart (SettingsBlock::windowLayout);
+    model.layoutAsShown.reset();
 
     // Read before the main component is made: a reopened one writes its own
     // opening size over these bytes.
@@ -84,32 +86,20 @@ KarvexAudioProcessorEditor::~KarvexAudioProcessorEditor()
     resizerCorner.reset();
     mainComponent.reset();
 
-    // Everything above wrote its part of the layout; unless the user changed
-    // it in this window, the settings keep what they held before it.
-    if (! userChangedLayout())
-        owner.model.settings.setPart (SettingsBlock::windowLayout, layoutBeforeOpening);
+    // Everything above wrote its part of the layout: what the settings keep
+    // of it is what the user chose.
+    auto& model = owner.model;
+    model.settings.setBytes (model.settingsToStore());
+    model.layoutBeforeWindow.reset();
+    model.layoutAsShown.reset();
 }
 
 void KarvexAudioProcessorEditor::noteShown()
 {
-    if (! layoutAsShown.has_value() && getPeer() != nullptr)
-        layoutAsShown = owner.model.settings.getPart (SettingsBlock::windowLayout);
-}
+    auto& model = owner.model;
 
-bool KarvexAudioProcessorEditor::userChangedLayout() const
-{
-    if (! layoutAsShown.has_value())
-        return false;
-
-    const auto now = owner.model.settings.getPart (SettingsBlock::windowLayout);
-    const auto positionBytes = (size_t) (SettingsBlock::editorWidth - SettingsBlock::editorPosition);
-
-    if (now.getSize() != layoutAsShown->getSize() || now.getSize() < positionBytes)
-        return true;
-
-    return std::memcmp (static_cast<const char*> (now.getData()) + positionBytes,
-                        static_cast<const char*> (layoutAsShown->getData()) + positionBytes,
-                        now.getSize() - positionBytes) != 0;
+    if (! model.layoutAsShown.has_value() && getPeer() != nullptr)
+        model.layoutAsShown = model.settings.getPart (SettingsBlock::windowLayout);
 }
 
 void KarvexAudioProcessorEditor::paint (juce::Graphics& g)

@@ -4,7 +4,6 @@
 
 #include <atomic>
 #include <memory>
-#include <optional>
 
 namespace karvex
 {
@@ -23,7 +22,8 @@ class MainComp;
     keyboard place, zooms) in the settings. Hosts make an editor and release
     it unseen (to learn whether there is one); such an editor, and one whose
     user changed none of it, leaves the layout as it found it, so that the
-    instance writes none back over what another instance's user chose. */
+    instance writes none back over what another instance's user chose
+    (MidiCntrState::settingsToStore). */
 class KarvexAudioProcessorEditor : public juce::AudioProcessorEditor,
                                    public juce::ChangeListener
 {
@@ -62,18 +62,8 @@ private:
     /** The size in the settings, where the window opens again. */
     void keepSize();
 
-    /** Notes the layout the window first showed the user with. */
+    /** Tells the model the layout the window first showed the user with. */
     void noteShown();
-
-    /** Whether the settings' layout differs from the one the window was
-        first shown with in more than the position, which nobody reads and
-        which the window system, not the user, gives a window. */
-    bool userChangedLayout() const;
-
-    // The settings' layout before this window was built, and as the window
-    // first showed it (none while it was never on screen).
-    const juce::MemoryBlock layoutBeforeOpening;
-    std::optional<juce::MemoryBlock> layoutAsShown;
 
     bool takingContentSize = false;
     bool opening = true;
