@@ -10,6 +10,7 @@
 #include "support/DisplayAtoms.h"
 #include "support/EmbeddedWindowInput.h"
 #include "support/MessageLoop.h"
+#include "support/WindowPixels.h"
 #include "support/XDisplayWatch.h"
 #include "ui/widgets/CorButton.h"
 
@@ -51,6 +52,11 @@ public:
 
     ~HostWindow()
     {
+        // JUCE's hosting answers a resize of the plug-in's window with a call
+        // it posts to its embedding component, which this window owns: that
+        // call is made while the window still exists, not after.
+        karvex::deliverWindowSystemEvents();
+        karvex::dispatchPendingMessages();
         window.clearContentComponent();
         delete editor;
         karvex::dispatchPendingMessages();
