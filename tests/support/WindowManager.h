@@ -1,6 +1,6 @@
 #pragma once
 
-// A reparenting window manager (twm) on the test's display for as long as the
+// A reparenting window manager on the test's display for as long as the
 // object lives, where one is installed: under it each window sits in a frame
 // with a title bar, as under the window managers musicians use, and a place
 // read back from the window is no longer the place the window asked for.
@@ -12,10 +12,13 @@
 // where the server lacks its fonts, so its fonts are "fixed" (xfonts-base);
 // and it ends at once when another window manager runs, which then does the
 // same job.
+//
+// Openbox runs with its system settings as they are, without a session
+// manager: it maps a new window in a frame of its own making and moves the
+// frame to its place a moment later, and it hands the keyboard focus on by
+// its own rules when the focused window goes.
 
 #include <juce_core/juce_core.h>
-
-#include <thread>
 
 namespace karvex::test
 {
@@ -23,11 +26,26 @@ namespace karvex::test
 class ScopedWindowManager
 {
 public:
-    ScopedWindowManager()
+    enum class Kind { twm, openbox };
+
+    explicit ScopedWindowManager (Kind kind = Kind::twm)
     {
+        if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
+            return;
+
+        if (kind == Kind::openbox)
+        {
+            const juce::File openbox ("/usr/bin/openbox");
+
+            if (openbox.existsAsFile())
+                running = process.start (juce::StringArray { openbox.getFullPathName(), "--sm-disable" }, 0);
+
+            return;
+        }
+
         const juce::File twm ("/usr/bin/twm");
 
-        if (! twm.existsAsFile() || juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
+        if (! twm.existsAsFile())
             return;
 
         juce::String rc = juce::File ("/etc/X11/twm/system.twmrc").loadFileAsString();
@@ -52,7 +70,7 @@ public:
         }
     }
 
-    /** False where twm is not installed or could not be started. */
+    /** False where the window manager is not installed or could not be started. */
     bool started() const noexcept    { return running; }
 
 private:
