@@ -301,28 +301,28 @@ void MidiCntrState::loadOrSaveSettings (int mode)
 
 juce::MemoryBlock MidiCntrState::settingsToStore() const
 {
-    if (! layoutBeforeWindow.has_value())
-        return settings.getBytes();
-
-    const auto now = settings.getPart (SettingsBlock::windowLayout);
-    const auto positionBytes = (size_t) (SettingsBlock::editorWidth - SettingsBlock::editorPosition);
-    const auto changedBeyondPosition = [&]
-    {
-        if (now.getSize() != layoutAsShown->getSize() || now.getSize() < positionBytes)
-            return true;
-
-        return std::memcmp (static_cast<const char*> (now.getData()) + positionBytes,
-                            static_cast<const char*> (layoutAsShown->getData()) + positionBytes,
-                            now.getSize() - positionBytes) != 0;
-    };
-
-    if (layoutAsShown.has_value() && changedBeyondPosition())
+    if (! layoutBeforeWindow.has_value() || windowLayoutChangedByUser())
         return settings.getBytes();
 
     SettingsBlock stored;
     stored.setBytes (settings.getBytes());
     stored.setPart (SettingsBlock::windowLayout, *layoutBeforeWindow);
     return stored.getBytes();
+}
+
+bool MidiCntrState::windowLayoutChangedByUser() const
+{
+    return layoutAsShown.has_value() && settings.getPart (SettingsBlock::userLayout) != *layoutAsShown;
+}
+
+void MidiCntrState::storeUserWindowLayout()
+{
+    if (! windowLayoutChangedByUser())
+        return;
+
+    layoutBeforeWindow = settings.getPart (SettingsBlock::windowLayout);
+    layoutAsShown = settings.getPart (SettingsBlock::userLayout);
+    loadOrSaveSettings (saveSettings);
 }
 
 juce::MemoryBlock MidiCntrState::readDataFile() const

@@ -292,17 +292,30 @@ public:
     void setSettingByte (int position, int value) noexcept    { settings.setByte (position, value); }
 
     /** The settings as they are stored: those in memory, but with the
-        windows' layout an open window found, unless its user changed it in
-        more than the position (which nobody reads, and which the window
-        system gives a window). Hosts make a window and release it unseen (to
-        learn whether there is one), and every window writes its opening
-        layout; neither may go over the layout another instance's user chose
-        in the shared file. */
+        windows' layout as the open window found it (or last stored it),
+        unless its user changed it since (windowLayoutChangedByUser). Hosts
+        make a window and release it unseen (to learn whether there is one),
+        and a window works out much of its layout again as it opens; neither
+        may go over the layout another instance's user chose in the shared
+        file. */
     juce::MemoryBlock settingsToStore() const;
 
-    /** The settings' layout as the open window found it, and as it first
-        showed it to the user (none while it was never on screen). Set by the
-        window; none while no window is open. */
+    /** Whether the user changed the open window's size or zoom since the
+        window was first on screen, or since that change was last stored.
+        What the window works out from those, and the position, are never
+        on their own a change. */
+    bool windowLayoutChangedByUser() const;
+
+    /** Stores the settings at once when the user changed the window's
+        layout: the window calls it when the user has chosen a zoom and when
+        it closes, so that of two windows the user changed, the one changed
+        last is kept, whichever instance shuts down last. Message thread. */
+    void storeUserWindowLayout();
+
+    /** The settings' layout as the open window found it or last stored it,
+        and the size and zoom (SettingsBlock::userLayout) as it first showed
+        them to the user or last stored them (none while it was never on
+        screen). Set by the window; none while no window is open. */
     std::optional<juce::MemoryBlock> layoutBeforeWindow, layoutAsShown;
 
     //==============================================================================

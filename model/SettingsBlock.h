@@ -56,6 +56,12 @@ public:
         zoom. Only a window the user has seen puts it there (the editor). */
     static constexpr RecordPart windowLayout { (size_t) editorPosition, (size_t) (editorZoom + 4 - editorPosition) };
 
+    /** What of the layout the user chooses: the window's width and height
+        and the zoom (bytes 20-31). The window works out the rest from these
+        (the panel's size, the keyboard's place, the editor's zoom), and the
+        window system gives the position. */
+    static constexpr RecordPart userLayout { (size_t) editorWidth, (size_t) (editPageZoom + 4 - editorWidth) };
+
     /** The fields written back to the shared settings file as one, when
         another instance may have changed the file (mergeChangedParts): the
         windows' layout (bytes 12-63), the MIDI delay table's marker, and its

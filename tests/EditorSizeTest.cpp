@@ -4,6 +4,7 @@
 #include "model/EditorGeometry.h"
 #include "model/SettingsBlock.h"
 #include "support/EditorTestBed.h"
+#include "support/FileVersion.h"
 #include "support/MessageLoop.h"
 
 #include <gtest/gtest.h>
@@ -234,4 +235,141 @@ TEST (EditorSize, ATallerWindowIsDrawnToItsBottom)
 
     EXPECT_LT (black, all / 20) << "the band below the content is empty";
     bed.closeEditor();
+}
+
+namespace
+{
+/** The settings file as the earlier release left it after its user zoomed
+    the window to 125 %: the keyboard's place (byte 48) and the editor's zoom
+    (byte 60) are those of the zoom before, 100 %. */
+juce::MemoryBlock fileLeftAfterAZoomTo125()
+{
+    SettingsBlock b;
+    b.setDefaults();
+    b.setByte (SettingsBlock::midiChannelByte, 1);
+    b.setInt (SettingsBlock::latencyMarker, SettingsBlock::latencyMarkerValue);
+    b.setInt (SettingsBlock::latencyMode, 402);
+    b.setInt (SettingsBlock::editorWidth, 1000);
+    b.setInt (SettingsBlock::editorHeight, 907);
+    b.setInt (SettingsBlock::editPageZoom, 1250);
+    b.setInt (SettingsBlock::editPageWidth, 1000);
+    b.setInt (SettingsBlock::editPageHeight, 787);
+    b.setInt (SettingsBlock::keyboardY, 730);
+    b.setInt (SettingsBlock::keyboardWidth, 1000);
+    b.setInt (SettingsBlock::keyboardHeight, 172);
+    b.setInt (SettingsBlock::editorZoom, 1000);
+    return b.getBytes();
+}
+
+SettingsBlock settingsInFile()
+{
+    juce::MemoryBlock bytes;
+    getSettingsFile().loadFileAsData (bytes);
+    SettingsBlock block;
+    block.setBytes (bytes);
+    return block;
+}
+
+/** The layout as a window opening on it works it out: what it keeps of the
+    zoom (the editor's, byte 60) and the keyboard's place below the panel. */
+void expectLayoutAsAnOpeningWorksItOut (const SettingsBlock& s)
+{
+    EXPECT_EQ (s.getInt (SettingsBlock::editorZoom), s.getInt (SettingsBlock::editPageZoom));
+    EXPECT_EQ (s.getInt (SettingsBlock::keyboardY), EditorGeometry::barHeight + s.getInt (SettingsBlock::editPageHeight));
+}
+} // namespace
+
+TEST (EditorSize, OnlyASizeOrZoomTheUserChoseIsWrittenToTheSharedFile)
+{
+    // The file holds what another session left; this instance's window is
+    // shown and closed, and the instance shut down. What is written, and
+    // when: a zoom at once, a size the host set when the window closes (a
+    // host settling a new window sets sizes nobody chose), nothing else.
+    struct Row
+    {
+        const char* what;
+        std::function<void (EditorTestBed&)> change;
+        bool writtenAtOnce, writtenAtClose;
+    };
+
+    const auto zoomTo75 = [] (EditorTestBed& b) { b.main().applyEditorScale (MainComp::zoomChosen, 0.75f * EditorGeometry::basePanelHeight); };
+    const auto widen = [] (EditorTestBed& b) { b.getEditor().setSize (1200, b.getEditor().getHeight()); };
+
+    const Row rows[] {
+        { "nothing changed", [] (EditorTestBed&) {}, false, false },
+        { "sized by its host to the smallest and back, as a host settles a new window",
+          [] (EditorTestBed& b)
+          {
+              const auto asked = b.getEditor().getBounds();
+              b.getEditor().setSize (1, 1);
+              b.drain();
+              b.getEditor().setSize (asked.getWidth(), asked.getHeight());
+          }, false, false },
+        { "moved", [] (EditorTestBed& b) { b.getEditor().setTopLeftPosition (300, 200); }, false, false },
+        { "zoomed to 75 %", zoomTo75, true, false },
+        { "widened by its host", widen, false, true },
+        { "zoomed to 75 %, then widened", [&] (EditorTestBed& b) { zoomTo75 (b); b.drain(); widen (b); }, true, true },
+    };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.what);
+        EditorTestBed bed (BuildVariant::instrument, [] { replaceFileContents (getSettingsFile(), fileLeftAfterAZoomTo125()); });
+
+        if (bed.showEditor() == nullptr)
+            GTEST_SKIP() << "no display";
+
+        bed.drain();
+        const auto opened = fileVersionOf (getSettingsFile());
+
+        row.change (bed);
+        bed.drain();
+        const auto changed = fileVersionOf (getSettingsFile());
+        EXPECT_EQ (changed != opened, row.writtenAtOnce);
+
+        bed.closeEditor();
+        const auto closed = fileVersionOf (getSettingsFile());
+        EXPECT_EQ (closed != changed, row.writtenAtClose);
+
+        bed.processor.reset();
+        dispatchPendingMessages();
+        EXPECT_EQ (fileVersionOf (getSettingsFile()), closed) << "written again at the shut-down";
+
+        if (row.writtenAtOnce || row.writtenAtClose)
+            expectLayoutAsAnOpeningWorksItOut (settingsInFile());
+        else
+            EXPECT_EQ (settingsInFile().getBytes(), fileLeftAfterAZoomTo125());
+    }
+}
+
+TEST (EditorSize, AWindowReopenedAtTheZoomItWasLeftAtWorksOutTheLayoutStored)
+{
+    // What is stored after a zoom is what a window opening at that zoom
+    // works out: reopened and closed unchanged, it writes nothing, and while
+    // open its layout (all but the position) is the stored one.
+    for (const int percent : { 33, 50, 75, 125, 150 })
+    {
+        SCOPED_TRACE (juce::String (percent) + " %");
+        EditorTestBed bed;
+
+        if (bed.showEditor() == nullptr)
+            GTEST_SKIP() << "no display";
+
+        bed.drain();
+        bed.main().applyEditorScale (MainComp::zoomChosen, (float) percent / 100.0f * EditorGeometry::basePanelHeight);
+        bed.drain();
+        bed.closeEditor();
+
+        const auto stored = settingsInFile();
+        const auto version = fileVersionOf (getSettingsFile());
+        expectLayoutAsAnOpeningWorksItOut (stored);
+
+        bed.showEditor();
+        bed.drain();
+        const RecordPart allButPosition { (size_t) SettingsBlock::editorWidth,
+                                          SettingsBlock::windowLayout.start + SettingsBlock::windowLayout.length - (size_t) SettingsBlock::editorWidth };
+        EXPECT_EQ (bed.model().settings.getPart (allButPosition), stored.getPart (allButPosition));
+        bed.closeEditor();
+        EXPECT_EQ (fileVersionOf (getSettingsFile()), version);
+    }
 }

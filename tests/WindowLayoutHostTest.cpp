@@ -1,14 +1,15 @@
-// A project with two instances of the bundles, as a host holds them: the
-// window the user opened, zoomed and widened keeps its layout in the shared
-// settings file, whichever instance shuts down last. A host asks whether an
-// instance has an editor by making its view and releasing it unseen
-// (JUCE's hasEditor, as Ardour does for every plug-in it loads); that editor
-// must leave no layout of its own for its instance to write back.
+// A project with two instances of the bundles, as a host holds them: of the
+// windows the user zoomed or sized, the one changed last keeps its layout in
+// the shared settings file, whichever instance shuts down last; a window the
+// user only opened, moved or never saw writes nothing there. A host asks
+// whether an instance has an editor by making its view and releasing it
+// unseen (JUCE's hasEditor, as Ardour does for every plug-in it loads).
 #include "host/HostUnderTest.h"
 #include "model/EditorGeometry.h"
 #include "model/SettingsBlock.h"
 #include "support/DisplayAtoms.h"
 #include "support/EmbeddedWindowInput.h"
+#include "support/FileVersion.h"
 #include "support/MessageLoop.h"
 #include "support/WindowPixels.h"
 #include "support/XDisplayWatch.h"
@@ -18,6 +19,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <memory>
+#include <vector>
 
 namespace
 {
@@ -36,7 +38,7 @@ constexpr int zoomItem (int percent)
 class HostWindow
 {
 public:
-    explicit HostWindow (juce::AudioPluginInstance& plugin)
+    explicit HostWindow (juce::AudioPluginInstance& plugin, juce::Point<int> at = { 40, 40 })
     {
         window.setUsingNativeTitleBar (false);
         editor = plugin.createEditorIfNeeded();
@@ -45,9 +47,19 @@ public:
             return;
 
         window.setContentNonOwned (editor, true);
-        window.setTopLeftPosition (40, 40);
+        window.setTopLeftPosition (at);
         window.setVisible (true);
         karvex::runMessageLoopUntil ([this] { return ! pluginArea().isEmpty(); });
+
+        // As Ardour's window does, the host first gives the new window the
+        // size its own window has (here the smallest the plug-in allows),
+        // then the size the plug-in asked for: sizes nobody chose pass while
+        // the window is already on the screen.
+        const auto asked = pluginArea();
+        editor->setSize (1, 1);
+        karvex::runMessageLoopUntil ([&] { return pluginArea().getWidth() != asked.getWidth(); });
+        editor->setSize (asked.getWidth(), asked.getHeight());
+        karvex::runMessageLoopUntil ([&] { return pluginArea().getWidth() == asked.getWidth(); });
     }
 
     ~HostWindow()
@@ -66,8 +78,8 @@ public:
     juce::Rectangle<int> pluginArea()         { return karvex::embeddedWindowArea (pluginWindow()); }
 
     /** Chooses a zoom as the user does: a click on the zoom field at the
-        panel's bottom right, then the menu's item by the keys. The window
-        opened at 100 %; true once the plug-in's window took the new height. */
+        panel's bottom right, then the menu's item by the keys. True once the
+        plug-in's window took the new height. */
     bool chooseZoom (int percent)
     {
         const auto plugin = pluginWindow();
@@ -77,10 +89,12 @@ public:
             return false;
 
         // The processor's first window opens under the about panel, which
-        // the first click closes: the user clicks the field again.
+        // the first click closes: the user clicks the field again. The field
+        // is at the panel's bottom right, just above the strip of the
+        // keyboard, which a new instance's window keeps hidden.
         const auto windowsBefore = karvex::shownTopLevelWindows().size();
         const auto menuUp = [&] { return karvex::shownTopLevelWindows().size() > windowsBefore; };
-        const int panelBottom = Geo::barHeight + Geo::basePanelHeight;
+        const int panelBottom = before.getHeight() - Geo::hiddenKeyboardStrip;
 
         for (int click = 0; click < 3 && ! menuUp(); ++click)
         {
@@ -104,6 +118,18 @@ public:
         editor->setSize (width, editor->getHeight());
         return karvex::runMessageLoopUntil ([&] { return pluginArea().getWidth() == width; });
     }
+
+    /** The user moves the host's window, and the plug-in's with it. */
+    bool moveTo (juce::Point<int> place)
+    {
+        window.setTopLeftPosition (place);
+        karvex::runMessageLoopUntil ([&] { return windowOriginOnScreen() == place; });
+
+        // Whatever the move sets going in the plug-in has had its turn.
+        return karvex::runMessageLoopForTimerTicks (20, 40);
+    }
+
+    juce::Point<int> windowOriginOnScreen()   { return karvex::windowOriginOnScreen (*window.getPeer()); }
 
     juce::DocumentWindow window { "host", juce::Colours::black, 0 };
     juce::AudioProcessorEditor* editor = nullptr;
@@ -131,24 +157,77 @@ Layout layoutInSettingsFile()
              block.getInt (SettingsBlock::editorHeight) };
 }
 
+karvex::FileVersion settingsFileVersion()   { return karvex::fileVersionOf (karvex::getSettingsFile()); }
+
 enum class Bundle { instrument, control };
 
 const char* binaryOf (Bundle b)   { return b == Bundle::instrument ? KARVEX_INSTRUMENT_BINARY : KARVEX_CONTROL_BINARY; }
 
-struct TwoInstances
+enum Who { first = 0, second = 1 };
+
+/** What the user, or the host, does with an instance's window. */
+struct Step
 {
-    const char* name;
-    Bundle first, second;
-    int secondZoom;             // 0: the second's view is made and released unseen
-    bool firstShutsDownFirst;
+    enum Kind { unseen, open, zoom, widen, move, close } kind;
+    Who who;
+    int value = 0;      // the zoom in percent, the width
 };
 
-void PrintTo (const TwoInstances& row, std::ostream* out)   { *out << row.name; }
+Step unseenView (Who w)              { return { Step::unseen, w }; }
+Step openWindow (Who w)              { return { Step::open, w }; }
+Step zoomTo (Who w, int percent)     { return { Step::zoom, w, percent }; }
+Step widenTo (Who w, int width)      { return { Step::widen, w, width }; }
+Step moveWindow (Who w)              { return { Step::move, w }; }
+Step closeWindow (Who w)             { return { Step::close, w }; }
 
-class SharedWindowLayout : public ::testing::TestWithParam<TwoInstances> {};
+/** Whose layout the file holds at the end: the one the user left in the
+    first or the second instance's window, or none written since the session
+    began. */
+enum class Kept { firsts, seconds, nothingWritten };
+
+struct Session
+{
+    const char* name;
+    Bundle bundles[2];
+    bool earlierSession;        // the file holds what a window zoomed to 125 % left
+    std::vector<Step> steps;
+    Who shutsDownLast;
+    Kept kept;
+};
+
+void PrintTo (const Session& row, std::ostream* out)   { *out << row.name; }
+
+/** Where an instance's window opens: side by side, each whole on the screen. */
+juce::Point<int> placeOf (Who w)      { return w == first ? juce::Point<int> { 40, 40 } : juce::Point<int> { 1420, 40 }; }
+juce::Point<int> movedPlaceOf (Who w) { return placeOf (w) + juce::Point<int> { 90, 130 }; }
+
+/** The session before: an Instrument's window zoomed to 125 %, then the
+    project closed. */
+Layout runEarlierSession()
+{
+    hosttest::Host host (KARVEX_INSTRUMENT_BINARY);
+    auto instance = host.instantiate();
+
+    if (instance == nullptr)
+        return {};
+
+    Layout left;
+    {
+        HostWindow window (*instance);
+
+        if (window.chooseZoom (125))
+            left = { 1250, window.pluginArea().getWidth(), window.pluginArea().getHeight() };
+    }
+
+    instance.reset();
+    karvex::dispatchPendingMessages();
+    return left;
+}
+
+class SharedWindowLayout : public ::testing::TestWithParam<Session> {};
 } // namespace
 
-TEST_P (SharedWindowLayout, TheLayoutTheUserLastLeftIsTheOneKept)
+TEST_P (SharedWindowLayout, TheLayoutTheUserChangedLastIsTheOneKept)
 {
     if (! karvex::prepareDisplayAtoms())
         GTEST_SKIP() << "no display";
@@ -157,57 +236,86 @@ TEST_P (SharedWindowLayout, TheLayoutTheUserLastLeftIsTheOneKept)
     // The pointer is away from the windows, where no tooltip comes up that
     // could pass for the zoom menu.
     karvex::getSettingsFolder().deleteRecursively();
-    karvex::movePointerOnDisplay ({ 1900, 1190 });
+    karvex::movePointerOnDisplay ({ 2700, 1190 });
 
     const auto& row = GetParam();
-    hosttest::Host firstHost (binaryOf (row.first)), secondHost (binaryOf (row.second));
-    ASSERT_TRUE (firstHost.found() && secondHost.found());
 
-    auto first = firstHost.instantiate();
-    auto second = secondHost.instantiate();
-    ASSERT_TRUE (first != nullptr && second != nullptr);
+    if (row.earlierSession)
+    {
+        ASSERT_EQ (runEarlierSession().zoom, 1250);
+    }
 
-    // The host asks whether the second has an editor: its view is made and
-    // released without ever being attached to a window.
-    ASSERT_TRUE (second->hasEditor());
+    const auto versionBefore = settingsFileVersion();
+    std::unique_ptr<hosttest::Host> hosts[2] { std::make_unique<hosttest::Host> (binaryOf (row.bundles[first])),
+                                               std::make_unique<hosttest::Host> (binaryOf (row.bundles[second])) };
+    ASSERT_TRUE (hosts[first]->found() && hosts[second]->found());
+
+    std::unique_ptr<juce::AudioPluginInstance> instances[2] { hosts[first]->instantiate(), hosts[second]->instantiate() };
+    ASSERT_TRUE (instances[first] != nullptr && instances[second] != nullptr);
+
+    std::unique_ptr<HostWindow> windows[2];
+    Layout left[2];
+
+    for (const auto& step : row.steps)
+    {
+        auto& window = windows[step.who];
+        static const char* const kinds[] { "unseen view", "opening", "zoom", "widening", "move", "closing" };
+        SCOPED_TRACE (std::string (kinds[step.kind]) + " of the " + (step.who == first ? "first" : "second") + " instance's window");
+
+        switch (step.kind)
+        {
+            case Step::unseen:
+                // The host asks whether it has an editor: its view is made
+                // and released without ever being attached to a window.
+                ASSERT_TRUE (instances[step.who]->hasEditor());
+                karvex::dispatchPendingMessages();
+                break;
+
+            case Step::open:
+                window = std::make_unique<HostWindow> (*instances[step.who], placeOf (step.who));
+                ASSERT_FALSE (window->pluginArea().isEmpty());
+                break;
+
+            case Step::zoom:
+                ASSERT_TRUE (window->chooseZoom (step.value));
+                left[step.who] = { step.value * 10, window->pluginArea().getWidth(), window->pluginArea().getHeight() };
+                break;
+
+            case Step::widen:
+                ASSERT_TRUE (window->widen (step.value));
+                left[step.who].width = window->pluginArea().getWidth();
+                break;
+
+            case Step::move:
+                ASSERT_TRUE (window->moveTo (movedPlaceOf (step.who)));
+                break;
+
+            case Step::close:
+                window.reset();
+                break;
+        }
+    }
+
+    const Who shutsDownFirst = row.shutsDownLast == first ? second : first;
+    instances[shutsDownFirst].reset();
+    instances[row.shutsDownLast].reset();
     karvex::dispatchPendingMessages();
 
-    Layout firstLeft, secondLeft;
+    if (row.kept == Kept::nothingWritten)
     {
-        HostWindow window (*first);
-        ASSERT_FALSE (window.pluginArea().isEmpty());
-        ASSERT_TRUE (window.chooseZoom (125));
-        ASSERT_TRUE (window.widen (1300));
-        firstLeft = { 1250, window.pluginArea().getWidth(), window.pluginArea().getHeight() };
+        EXPECT_EQ (settingsFileVersion(), versionBefore) << "the settings file was written: " << layoutInSettingsFile();
+        return;
     }
 
-    if (row.secondZoom != 0)
-    {
-        HostWindow window (*second);
-        ASSERT_FALSE (window.pluginArea().isEmpty());
-        ASSERT_TRUE (window.chooseZoom (row.secondZoom));
-        secondLeft = { row.secondZoom * 10, window.pluginArea().getWidth(), window.pluginArea().getHeight() };
-    }
-
-    if (row.firstShutsDownFirst)
-    {
-        first.reset();
-        second.reset();
-    }
-    else
-    {
-        second.reset();
-        first.reset();
-    }
-
-    karvex::dispatchPendingMessages();
-
-    // The user's layout, of the later of two windows the user changed.
-    const auto expected = row.secondZoom != 0 && row.firstShutsDownFirst ? secondLeft : firstLeft;
+    const Who keptWho = row.kept == Kept::firsts ? first : second;
+    const auto expected = left[keptWho];
     EXPECT_EQ (layoutInSettingsFile(), expected);
 
-    // A new instance of that bundle opens its window at it.
-    hosttest::Host again (binaryOf (row.secondZoom != 0 && row.firstShutsDownFirst ? row.second : row.first));
+    // A new instance of that bundle opens its window at it; the window opened
+    // and closed again, and its instance shut down, write nothing: the file
+    // holds what an opening at that layout works out.
+    const auto versionKept = settingsFileVersion();
+    hosttest::Host again (binaryOf (row.bundles[keptWho]));
     auto reopened = again.instantiate();
     ASSERT_NE (reopened, nullptr);
     {
@@ -217,13 +325,71 @@ TEST_P (SharedWindowLayout, TheLayoutTheUserLastLeftIsTheOneKept)
     }
     reopened.reset();
     karvex::dispatchPendingMessages();
+    EXPECT_EQ (settingsFileVersion(), versionKept) << "reopened unchanged, the window wrote its layout again";
 }
 
+constexpr Bundle instrument = Bundle::instrument, control = Bundle::control;
+
 INSTANTIATE_TEST_SUITE_P (Projects, SharedWindowLayout, ::testing::Values (
-    TwoInstances { "InstrumentShownControlUnseen_InstrumentShutsDownFirst", Bundle::instrument, Bundle::control, 0, true },
-    TwoInstances { "InstrumentShownControlUnseen_ControlShutsDownFirst", Bundle::instrument, Bundle::control, 0, false },
-    TwoInstances { "TwoInstruments_ShownOneShutsDownFirst", Bundle::instrument, Bundle::instrument, 0, true },
-    TwoInstances { "TwoInstruments_UnseenOneShutsDownFirst", Bundle::instrument, Bundle::instrument, 0, false },
-    TwoInstances { "BothZoomed_ControlShutsDownLast", Bundle::instrument, Bundle::control, 75, true },
-    TwoInstances { "BothZoomed_InstrumentShutsDownLast", Bundle::instrument, Bundle::control, 75, false }),
+    // One window zoomed and widened, the other instance's view made and
+    // released unseen, on a machine where no window was opened before.
+    Session { "InstrumentShownControlUnseen_ControlShutsDownLast", { instrument, control }, false,
+              { unseenView (second), openWindow (first), zoomTo (first, 125), widenTo (first, 1300), closeWindow (first) },
+              second, Kept::firsts },
+    Session { "InstrumentShownControlUnseen_InstrumentShutsDownLast", { instrument, control }, false,
+              { unseenView (second), openWindow (first), zoomTo (first, 125), widenTo (first, 1300), closeWindow (first) },
+              first, Kept::firsts },
+    Session { "TwoInstruments_UnseenOneShutsDownLast", { instrument, instrument }, false,
+              { unseenView (second), openWindow (first), zoomTo (first, 125), widenTo (first, 1300), closeWindow (first) },
+              second, Kept::firsts },
+    Session { "TwoInstruments_ShownOneShutsDownLast", { instrument, instrument }, false,
+              { unseenView (second), openWindow (first), zoomTo (first, 125), widenTo (first, 1300), closeWindow (first) },
+              first, Kept::firsts },
+
+    // Both windows zoomed: the later change is kept, in either order of the
+    // changes and of the shut-downs, with the windows open one after the
+    // other or both at once.
+    Session { "BothZoomed_ControlLast_ControlShutsDownLast", { instrument, control }, false,
+              { openWindow (first), zoomTo (first, 125), widenTo (first, 1300), closeWindow (first),
+                openWindow (second), zoomTo (second, 75), closeWindow (second) },
+              second, Kept::seconds },
+    Session { "BothZoomed_ControlLast_InstrumentShutsDownLast", { instrument, control }, false,
+              { openWindow (first), zoomTo (first, 125), widenTo (first, 1300), closeWindow (first),
+                openWindow (second), zoomTo (second, 75), closeWindow (second) },
+              first, Kept::seconds },
+    Session { "BothZoomed_InstrumentLast_ControlShutsDownLast", { instrument, control }, false,
+              { openWindow (second), zoomTo (second, 75), closeWindow (second),
+                openWindow (first), zoomTo (first, 125), widenTo (first, 1300), closeWindow (first) },
+              second, Kept::firsts },
+    Session { "BothZoomed_InstrumentLast_InstrumentShutsDownLast", { instrument, control }, false,
+              { openWindow (second), zoomTo (second, 75), closeWindow (second),
+                openWindow (first), zoomTo (first, 125), widenTo (first, 1300), closeWindow (first) },
+              first, Kept::firsts },
+    Session { "BothOpenAtOnce_ControlZoomedLast_ClosedFirst", { instrument, control }, false,
+              { openWindow (first), openWindow (second), zoomTo (first, 125), zoomTo (second, 75),
+                closeWindow (second), closeWindow (first) },
+              first, Kept::seconds },
+    Session { "BothOpenAtOnce_InstrumentZoomedLast_ClosedFirst", { instrument, control }, false,
+              { openWindow (first), openWindow (second), zoomTo (second, 75), zoomTo (first, 125),
+                closeWindow (first), closeWindow (second) },
+              second, Kept::firsts },
+
+    // The file holds what an earlier session's window at 125 % left. One
+    // window zoomed to 75 %, the other's only opened and closed: 75 % is
+    // kept, whichever shuts down last.
+    Session { "AfterAnEarlierSession_InstrumentZoomedControlOpened_ControlShutsDownLast", { instrument, control }, true,
+              { openWindow (first), zoomTo (first, 75), closeWindow (first), openWindow (second), closeWindow (second) },
+              second, Kept::firsts },
+    Session { "AfterAnEarlierSession_InstrumentZoomedControlOpened_InstrumentShutsDownLast", { instrument, control }, true,
+              { openWindow (first), zoomTo (first, 75), closeWindow (first), openWindow (second), closeWindow (second) },
+              first, Kept::firsts },
+
+    // Windows the user only opened, or opened away from the screen's corner
+    // and moved, write nothing.
+    Session { "AfterAnEarlierSession_BothOpenedNothingChanged", { instrument, control }, true,
+              { openWindow (first), closeWindow (first), openWindow (second), closeWindow (second) },
+              second, Kept::nothingWritten },
+    Session { "AfterAnEarlierSession_ShownAwayFromTheCornerAndOnlyMoved", { instrument, instrument }, true,
+              { openWindow (second), moveWindow (second), closeWindow (second) },
+              first, Kept::nothingWritten }),
     [] (const auto& row) { return std::string (row.param.name); });

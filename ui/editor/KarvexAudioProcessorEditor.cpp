@@ -6,6 +6,8 @@
 #include "ui/editor/MainComp.h"
 #include "ui/panels/EditorPanel.h"
 
+#include <utility>
+
 namespace karvex
 {
 
@@ -87,8 +89,10 @@ KarvexAudioProcessorEditor::~KarvexAudioProcessorEditor()
     mainComponent.reset();
 
     // Everything above wrote its part of the layout: what the settings keep
-    // of it is what the user chose.
+    // of it is what the user chose, stored now if the user changed it since
+    // it was last stored.
     auto& model = owner.model;
+    model.storeUserWindowLayout();
     model.settings.setBytes (model.settingsToStore());
     model.layoutBeforeWindow.reset();
     model.layoutAsShown.reset();
@@ -99,7 +103,7 @@ void KarvexAudioProcessorEditor::noteShown()
     auto& model = owner.model;
 
     if (! model.layoutAsShown.has_value() && getPeer() != nullptr)
-        model.layoutAsShown = model.settings.getPart (SettingsBlock::windowLayout);
+        model.layoutAsShown = model.settings.getPart (SettingsBlock::userLayout);
 }
 
 void KarvexAudioProcessorEditor::paint (juce::Graphics& g)
@@ -180,6 +184,14 @@ void KarvexAudioProcessorEditor::changeListenerCallback (juce::ChangeBroadcaster
     }
 
     takeContentSize();
+
+    // A zoom the user chose goes to the shared file as soon as the window
+    // has its size. A size the host or the window manager sets waits for
+    // the window to close: while a host settles a new window (Ardour sizes
+    // it to what its own window first gives it, then to what the window
+    // asked for) sizes pass that nobody chose.
+    if (std::exchange (mainComponent->zoomChosenByUser, false))
+        owner.model.storeUserWindowLayout();
 }
 
 void KarvexAudioProcessorEditor::parentHierarchyChanged()

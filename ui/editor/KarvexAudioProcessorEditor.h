@@ -18,11 +18,14 @@ class MainComp;
     Whenever the size changes it is written to the settings (bytes 20-27),
     and the window opens at it again.
 
-    Only a window the user has seen keeps its layout (position, sizes,
-    keyboard place, zooms) in the settings. Hosts make an editor and release
-    it unseen (to learn whether there is one); such an editor, and one whose
-    user changed none of it, leaves the layout as it found it, so that the
-    instance writes none back over what another instance's user chose
+    Only a window the user has seen and sized or zoomed keeps its layout
+    (position, sizes, keyboard place, zooms) in the settings, and stores it
+    in the shared file when the user chooses a zoom and when the window
+    closes, so that of two windows the user changed, the later change is
+    kept. Hosts make an editor and release it unseen (to learn whether
+    there is one); such an editor, and one whose user changed neither size
+    nor zoom, leaves the layout as it found it and writes nothing, so that
+    its instance writes none back over what another instance's user chose
     (MidiCntrState::settingsToStore). */
 class KarvexAudioProcessorEditor : public juce::AudioProcessorEditor,
                                    public juce::ChangeListener

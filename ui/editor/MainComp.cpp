@@ -308,7 +308,11 @@ void MainComp::resized()
         return;
 
     layoutChildren();
+    keepLayout();
+}
 
+void MainComp::keepLayout()
+{
     // The position is kept for nobody to read: x, then y two bytes further on.
     const auto position = getScreenPosition();
     model.setSettingInt (SettingsBlock::editorPosition, position.x);
@@ -419,6 +423,7 @@ void MainComp::finishEditorScale (int mode, float height)
         case zoomResizeEnded:
             editorPanel->setViewSize (w, d);
             editorPanel->setScale (zoom.scale);
+            zoomChosenByUser = true;
             sendChangeMessage();
             break;
 
@@ -427,6 +432,7 @@ void MainComp::finishEditorScale (int mode, float height)
             placePanel();
             editorPanel->setViewSize (w, d);
             editorPanel->setScale (zoom.scale);
+            zoomChosenByUser = true;
             sendChangeMessage();
             break;
 
@@ -442,6 +448,13 @@ void MainComp::finishEditorScale (int mode, float height)
 
     editorPanel->zoomGrip.zoomPercent = zoom.percent;
     editorPanel->zoomGrip.repaint();
+
+    // The resize above wrote the layout before the panel took its zoom and
+    // the keyboard its place below it: written again as they now are, which
+    // is what a window opening at this zoom works out.
+    if (model.editorReady)
+        keepLayout();
+
     sendChangeMessage();
 }
 

@@ -136,6 +136,11 @@ public:
     /** From the zoom grip's press to its release: each step of the zoom is
         then drawn for a moment only. */
     bool zoomFollowingGrip = false;
+
+    /** Set when the user chose a zoom (from a menu, or by letting go of the
+        grip): the editor stores the layout once the window has taken the
+        new size, and clears it. */
+    bool zoomChosenByUser = false;
     bool openingSettled = false;
     bool writeDialogOpen = false;
     std::unique_ptr<KeyBrd> keyboardPanel;
@@ -362,6 +367,10 @@ private:
     void deleteChildren();
     void updateChannelLabel();
     void finishEditorScale (int mode, float height);
+
+    /** Writes the window's layout into the settings as it is now: position,
+        size, the keyboard's place and size, and the zoom. */
+    void keepLayout();
 
     JUCE_DECLARE_NON_COPYABLE (MainComp)
 };
