@@ -26,7 +26,7 @@ namespace
 namespace Geo = karvex::EditorGeometry;
 using karvex::SettingsBlock;
 
-constexpr unsigned long downKeysym = 0xff54, returnKeysym = 0xff0d;
+constexpr unsigned long downKeysym = 0xff54, returnKeysym = 0xff0d, escapeKeysym = 0xff1b;
 
 /** The zoom menu's items, top to bottom: 33, 50, 75, 100, 125 and 150 %. */
 constexpr int zoomItem (int percent)
@@ -89,18 +89,17 @@ public:
             return false;
 
         // The processor's first window opens under the about panel, which
-        // the first click closes: the user clicks the field again. The field
-        // is at the panel's bottom right, just above the strip of the
-        // keyboard, which a new instance's window keeps hidden.
+        // Esc closes (where no panel is open, Esc does nothing): the click
+        // that follows it then reaches the zoom field, at the panel's bottom
+        // right, just above the strip of the keyboard, which a new
+        // instance's window keeps hidden. One click: a second one while the
+        // menu is still coming up would dismiss it.
         const auto windowsBefore = karvex::shownTopLevelWindows().size();
         const auto menuUp = [&] { return karvex::shownTopLevelWindows().size() > windowsBefore; };
         const int panelBottom = before.getHeight() - Geo::hiddenKeyboardStrip;
 
-        for (int click = 0; click < 3 && ! menuUp(); ++click)
-        {
-            karvex::clickEmbeddedWindow (plugin, { before.getWidth() - karvex::CorButton::fieldWidth + 15, panelBottom - 7 });
-            karvex::runMessageLoopForTimerTicks (20, 10);
-        }
+        karvex::pressKeyOnEmbeddedWindow (plugin, escapeKeysym);
+        karvex::clickEmbeddedWindow (plugin, { before.getWidth() - karvex::CorButton::fieldWidth + 15, panelBottom - 7 });
 
         if (! karvex::runMessageLoopUntil (menuUp))
             return false;
