@@ -24,6 +24,7 @@ set(KARVEX_UNITY_SOLO
   tests/support/WindowPixels.cpp
   tests/support/EmbeddedWindowInput.cpp
   tests/support/XDisplayWatch.cpp
+  librarian/WindowFrame.cpp
   # Editor and librarian code whose file-local names repeat another file's of
   # the same library, kept as they are while that code is being worked on:
   librarian/LibClass.cpp           # ButtonSpec, as ui/editor/AppBar.cpp

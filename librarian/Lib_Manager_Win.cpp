@@ -4,7 +4,10 @@
 #include "librarian/LibraryManagerLink.h"
 #include "librarian/Plugin_Bank.h"
 #include "librarian/TextPrompts.h"
+#include "librarian/WindowFrame.h"
 #include "plugin/KarvexAudioProcessor.h"
+
+#include <utility>
 
 namespace karvex
 {
@@ -327,16 +330,47 @@ void Lib_Manager_Win::centreOnDisplay (int width, int height)
     }
 
     placeAsked = getPosition();
+    expectAnswerFor (*placeAsked);
+}
+
+void Lib_Manager_Win::expectAnswerFor (juce::Point<int> place)
+{
+    // Enough for every step of a drag by the title strip that a busy window
+    // manager has yet to answer; the oldest go first.
+    constexpr int placesKept = 64;
+
+    if (placesAwaitingAnswer.size() >= placesKept)
+        placesAwaitingAnswer.remove (0);
+
+    placesAwaitingAnswer.add (place);
     awaitingPlacement = true;
+
+    // JUCE takes the window to be where it asked for it until the window
+    // system says otherwise.
+    knownPosition = getPosition();
 }
 
 void Lib_Manager_Win::askForPlace (juce::Point<int> place)
 {
     placeAsked = place;
-    awaitingPlacement = true;
 
-    const juce::ScopedValueSetter<bool> ours (asking, true);
-    setBounds (getBounds().withPosition (place));
+    {
+        const juce::ScopedValueSetter<bool> ours (asking, true);
+        setBounds (getBounds().withPosition (place));
+    }
+
+    expectAnswerFor (place);
+}
+
+juce::Point<int> Lib_Manager_Win::onDisplay (juce::Point<int> place) const
+{
+    // The frame reaches from the place asked to the window's far corner.
+    const juce::Rectangle<int> framed (place.x, place.y, getWidth() + frameOffset.x, getHeight() + frameOffset.y);
+
+    if (auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForRect (framed))
+        return framed.constrainedWithin (display->userArea).getPosition();
+
+    return place;
 }
 
 juce::Rectangle<int> Lib_Manager_Win::getWindowBounds() const
@@ -353,32 +387,76 @@ void Lib_Manager_Win::setWindowBounds (juce::Rectangle<int> b)
 void Lib_Manager_Win::moved()
 {
     juce::DocumentWindow::moved();
+    const auto before = std::exchange (knownPosition, getPosition());
 
     // While hidden the window manager has let the window go, and what it
     // does with it then says nothing of where it shows it.
-    if (asking || ! placeAsked.has_value() || ! isShowing())
+    if (asking || ! placeAsked.has_value() || ! isShowing() || getPeer() == nullptr)
         return;
 
    #if ! JUCE_LINUX
     // Read back where it was put: the place to ask for.
     placeAsked = getPosition();
    #else
-    if (awaitingPlacement)
+    // JUCE reads the place from the window system whenever it hears of a
+    // change, and reads it as it is at that moment, whatever changed it. What
+    // a request would name to put the frame where it is now:
+    frameOffset = offsetInWindowManagerFrame (*getPeer());
+    const auto place = getPosition() - frameOffset;
+
+    if (placesAwaitingAnswer.contains (place))
     {
-        // The window system's answer to the last request: how far from the
-        // place asked it shows the window. The window may be reported where
-        // it was asked to be before a window manager framed it: the answer
-        // that counts is the first one elsewhere (where nothing frames the
-        // window the offset stays none).
-        frameOffset = getPosition() - *placeAsked;
-        awaitingPlacement = frameOffset.isOrigin();
+        // The window manager's answer to a request of ours; to an earlier
+        // one while the answers to later ones are on their way.
+        if (place == placesAwaitingAnswer.getLast())
+        {
+            placesAwaitingAnswer.clear();
+            awaitingPlacement = false;
+        }
+
+        return;
     }
-    else
+
+    if (place == before)
     {
-        // Moved by the window manager: to stay here, ask for this.
-        placeAsked = getPosition() - frameOffset;
+        // JUCE's window sends the place it last read back as a request of its
+        // own, at its first paint and at the first after a few seconds without
+        // one. That place is the window's inside the frame, which a window
+        // manager like twm takes for the frame's: the window went down by its
+        // title bar, which the user never asked for.
+        askForPlace (*placeAsked);
+        return;
     }
+
+    // Moved by the window manager: by the user, by the frame it put round
+    // the window; or while it places the window just mapped (openbox maps it
+    // in a frame at the screen's corner and moves it a moment later, twm
+    // answers a mapping a border apart from a request). A placement ends in
+    // the answer to the window's own request for its place, which the window
+    // makes right after the mapping (visibilityChanged): that answer comes
+    // last and makes the place right again before the user can move it.
+    placeAsked = place;
+    placesAwaitingAnswer.clear();
+    awaitingPlacement = false;
    #endif
+}
+
+void Lib_Manager_Win::visibilityChanged()
+{
+    juce::DocumentWindow::visibilityChanged();
+
+    // JUCE's window sends its place once more as it first paints (and again
+    // at the first paint after a few seconds without one), taking it from
+    // where it last read the window to be. Painted now, right after the
+    // mapping, it asks for the place asked, before anything was read back:
+    // not for a place the window manager showed it at for a moment while it
+    // placed it (openbox's corner, where it would then stay); and the window
+    // manager's answer to it is the last word of the placement.
+    if (auto* peer = getPeer(); peer != nullptr && isVisible())
+    {
+        repaint();
+        peer->performAnyPendingRepaintsNow();
+    }
 }
 
 void Lib_Manager_Win::returnToPlaceLeft()
@@ -386,10 +464,20 @@ void Lib_Manager_Win::returnToPlaceLeft()
     if (! placeAsked.has_value() || isVisible())
         return;
 
-    if (getPosition() != *placeAsked + frameOffset)
-        askForPlace (*placeAsked);
+    // A place left on a display that has gone, or half off the screen,
+    // comes back whole onto the nearest display.
+    const auto place = onDisplay (*placeAsked);
+
+    if (getPosition() != place)
+    {
+        askForPlace (place);
+    }
     else
-        awaitingPlacement = true;
+    {
+        // Its mapping asks for that place.
+        placeAsked = place;
+        expectAnswerFor (place);
+    }
 }
 
 void Lib_Manager_Win::returnToDesktop()
@@ -399,6 +487,7 @@ void Lib_Manager_Win::returnToDesktop()
 
     if (placeAsked.has_value())
     {
+        placeAsked = onDisplay (*placeAsked);
         const juce::ScopedValueSetter<bool> ours (asking, true);
         setTopLeftPosition (*placeAsked);
     }

@@ -133,12 +133,13 @@ public:
     void centreOnDisplay (int width, int height);
 
     /** Before the window shows again: asks the window system for the place
-        where the window was left, unless the window knows itself there. */
+        where the window was left, whole on a display, unless the window knows
+        itself there. */
     void returnToPlaceLeft();
 
     /** A closed window left the window system (the main window takes it off
-        the desktop): it comes back as a new window, asked for at the place
-        it was left, not where the frame it had put it. */
+        the desktop): it comes back as a new window, made at the place it was
+        left, whole on a display. */
     void returnToDesktop();
 
     void paint (juce::Graphics&) override {}
@@ -156,8 +157,12 @@ public:
     void setWindowBounds (juce::Rectangle<int> b) override;
 
     /** The window system moved the window: its window manager placed it, or
-        the user moved it by the title bar the window manager put on it. */
+        answered a request for a place, or the user moved it by the frame the
+        window manager put round it. */
     void moved() override;
+
+    /** Shown: the window paints at once (see the .cpp). */
+    void visibilityChanged() override;
 
     //==============================================================================
     // What the main window's model events ask of the preset-bank page.
@@ -183,13 +188,30 @@ public:
 private:
     Lib_Manager_Comp* manager = nullptr;   // owned as the window's content
 
-    // Where the window was last asked to be, and how far from that place the
-    // window system showed it when it last answered such a request.
+    // Where the user left the window: the place to ask for. The window's own
+    // idea; a place read back only changes it when the user moved the window.
     std::optional<juce::Point<int>> placeAsked;
+
+    // How far inside the window manager's frame the window was last shown.
     juce::Point<int> frameOffset;
-    bool awaitingPlacement = false, asking = false;
+
+    // The places asked for whose answers may still come, oldest first, and
+    // whether the last one has had its answer yet.
+    juce::Array<juce::Point<int>> placesAwaitingAnswer;
+    bool awaitingPlacement = false;
+
+    // Where the window knew itself before the report that moved() reads: the
+    // place JUCE itself sends again (see moved()).
+    juce::Point<int> knownPosition;
+
+    bool asking = false;
 
     void askForPlace (juce::Point<int> place);
+    void expectAnswerFor (juce::Point<int> place);
+
+    /** The place, moved only as far as it takes to bring the window and its
+        frame whole onto the display it is nearest to. */
+    juce::Point<int> onDisplay (juce::Point<int> place) const;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Lib_Manager_Win)
 };

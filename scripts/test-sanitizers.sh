@@ -134,7 +134,7 @@ for config in "${configs[@]}"; do
       echo "=== AddressSanitizer + UndefinedBehaviorSanitizer ($ASAN_DIR)"
       if configure "$ASAN_DIR" "-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer" \
                    "-fsanitize=address,undefined" OFF "$PLAIN_JUCE" &&
-         cmake --build "$ASAN_DIR" --target karvex_tests karvex_focus_tests karvex_host_tests; then
+         cmake --build "$ASAN_DIR" --target karvex_tests karvex_focus_tests karvex_host_tests karvex_placement_tests; then
         echo "=== asan: built in $(( $(date +%s) - start )) s"
         ASAN_OPTIONS="halt_on_error=1:abort_on_error=0:detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1" \
         LSAN_OPTIONS="suppressions=$SANITIZER_DIR/lsan.supp:print_suppressions=0" \
@@ -147,7 +147,7 @@ for config in "${configs[@]}"; do
     tsan)
       echo "=== ThreadSanitizer ($TSAN_DIR): tests matching \"$TSAN_TESTS\""
       if configure "$TSAN_DIR" "-fsanitize=thread" "-fsanitize=thread" ON &&
-         cmake --build "$TSAN_DIR" --target karvex_tests karvex_focus_tests karvex_host_tests; then
+         cmake --build "$TSAN_DIR" --target karvex_tests karvex_focus_tests karvex_host_tests karvex_placement_tests; then
         echo "=== tsan: built in $(( $(date +%s) - start )) s"
         TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$SANITIZER_DIR/tsan.supp:print_suppressions=0" \
           run_tests tsan "$TSAN_DIR" -R "$TSAN_TESTS"

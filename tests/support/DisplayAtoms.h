@@ -45,6 +45,62 @@ inline int logXError (void*, XErrorEventLayout* event)
 }
 } // namespace detail
 
+namespace detail
+{
+/** Makes the atoms on the display named by DISPLAY through a connection of
+    its own, which it returns open; null when the display was not reached. */
+inline void* internWindowManagerAtoms (bool logXErrors)
+{
+    if (std::getenv ("DISPLAY") == nullptr)
+        return nullptr;
+
+    void* x11 = ::dlopen ("libX11.so.6", RTLD_LAZY | RTLD_LOCAL);
+
+    if (x11 == nullptr)
+        return nullptr;
+
+    using OpenDisplay = void* (*) (const char*);
+    using InternAtom = unsigned long (*) (void*, const char*, int);
+    using Sync = int (*) (void*, int);
+    using ErrorHandler = int (*) (void*, XErrorEventLayout*);
+    using SetErrorHandler = ErrorHandler (*) (ErrorHandler);
+
+    auto openDisplay = reinterpret_cast<OpenDisplay> (::dlsym (x11, "XOpenDisplay"));
+    auto internAtom = reinterpret_cast<InternAtom> (::dlsym (x11, "XInternAtom"));
+    auto sync = reinterpret_cast<Sync> (::dlsym (x11, "XSync"));
+
+    if (openDisplay == nullptr || internAtom == nullptr || sync == nullptr)
+        return nullptr;
+
+    if (logXErrors)
+        if (auto setErrorHandler = reinterpret_cast<SetErrorHandler> (::dlsym (x11, "XSetErrorHandler")))
+            setErrorHandler (&logXError);
+
+    void* display = openDisplay (nullptr);
+
+    if (display == nullptr)
+        return nullptr;
+
+    static const char* const names[] = {
+        "WM_PROTOCOLS", "WM_TAKE_FOCUS", "WM_DELETE_WINDOW", "WM_CHANGE_STATE", "WM_STATE",
+        "_NET_WM_PING", "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_NORMAL", "_NET_WM_WINDOW_TYPE_COMBO",
+        "_NET_WM_STATE", "_NET_WM_STATE_HIDDEN", "_NET_WM_STATE_FULLSCREEN", "_NET_FRAME_EXTENTS",
+        "_NET_WORKAREA", "_MOTIF_WM_HINTS", "_WIN_HINTS", "KWM_WIN_DECORATION",
+        "_KDE_NET_WM_WINDOW_TYPE_OVERRIDE", "_NET_WM_ALLOWED_ACTIONS", "_NET_WM_ACTION_MOVE",
+        "_NET_WM_ACTION_RESIZE", "_NET_WM_ACTION_CLOSE", "_NET_WM_ACTION_MINIMIZE",
+        "_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT", "_NET_WM_ACTION_FULLSCREEN",
+        "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_ABOVE", "_NET_WM_WINDOW_TYPE_DIALOG",
+        "_NET_WM_WINDOW_TYPE_POPUP_MENU", "_NET_WM_WINDOW_TYPE_TOOLTIP"
+    };
+
+    for (auto* name : names)
+        internAtom (display, name, 0);
+
+    sync (display, 0);
+    return display;
+}
+} // namespace detail
+
 /** Creates the atoms on the display named by DISPLAY, if there is one. Call
     before JUCE opens the display. True when the display was reached. */
 inline bool prepareDisplayAtoms()
@@ -55,54 +111,8 @@ inline bool prepareDisplayAtoms()
 
     static const bool done = []
     {
-        if (std::getenv ("DISPLAY") == nullptr)
-            return false;
-
-        void* x11 = ::dlopen ("libX11.so.6", RTLD_LAZY | RTLD_LOCAL);
-
-        if (x11 == nullptr)
-            return false;
-
-        using OpenDisplay = void* (*) (const char*);
-        using InternAtom = unsigned long (*) (void*, const char*, int);
-        using Sync = int (*) (void*, int);
-        using ErrorHandler = int (*) (void*, detail::XErrorEventLayout*);
-        using SetErrorHandler = ErrorHandler (*) (ErrorHandler);
-
-        auto openDisplay = reinterpret_cast<OpenDisplay> (::dlsym (x11, "XOpenDisplay"));
-        auto internAtom = reinterpret_cast<InternAtom> (::dlsym (x11, "XInternAtom"));
-        auto sync = reinterpret_cast<Sync> (::dlsym (x11, "XSync"));
-
-        if (openDisplay == nullptr || internAtom == nullptr || sync == nullptr)
-            return false;
-
-        if (auto setErrorHandler = reinterpret_cast<SetErrorHandler> (::dlsym (x11, "XSetErrorHandler")))
-            setErrorHandler (&detail::logXError);
-
-        void* display = openDisplay (nullptr);
-
-        if (display == nullptr)
-            return false;
-
-        keptDisplay = display;
-
-        static const char* const names[] = {
-            "WM_PROTOCOLS", "WM_TAKE_FOCUS", "WM_DELETE_WINDOW", "WM_CHANGE_STATE", "WM_STATE",
-            "_NET_WM_PING", "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_NORMAL", "_NET_WM_WINDOW_TYPE_COMBO",
-            "_NET_WM_STATE", "_NET_WM_STATE_HIDDEN", "_NET_WM_STATE_FULLSCREEN", "_NET_FRAME_EXTENTS",
-            "_NET_WORKAREA", "_MOTIF_WM_HINTS", "_WIN_HINTS", "KWM_WIN_DECORATION",
-            "_KDE_NET_WM_WINDOW_TYPE_OVERRIDE", "_NET_WM_ALLOWED_ACTIONS", "_NET_WM_ACTION_MOVE",
-            "_NET_WM_ACTION_RESIZE", "_NET_WM_ACTION_CLOSE", "_NET_WM_ACTION_MINIMIZE",
-            "_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT", "_NET_WM_ACTION_FULLSCREEN",
-            "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_ABOVE", "_NET_WM_WINDOW_TYPE_DIALOG",
-            "_NET_WM_WINDOW_TYPE_POPUP_MENU", "_NET_WM_WINDOW_TYPE_TOOLTIP"
-        };
-
-        for (auto* name : names)
-            internAtom (display, name, 0);
-
-        sync (display, 0);
-        return true;
+        keptDisplay = detail::internWindowManagerAtoms (true);
+        return keptDisplay != nullptr;
     }();
 
     return done;

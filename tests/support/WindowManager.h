@@ -8,7 +8,10 @@
 // twm runs with the system's settings (its menus, colours and bindings, as a
 // user of it has them), but places new windows itself (RandomPlacement) and
 // never grabs the server (NoGrabServer): its default interactive placement
-// would hold the server until a click that never comes. It refuses to start
+// would hold the server until a click that never comes. It moves a window
+// the user drags by its title bar as it goes (OpaqueMove): an outline drawn
+// instead holds the server for the whole drag, and the pointer events that
+// would end it could never come. It refuses to start
 // where the server lacks its fonts, so its fonts are "fixed" (xfonts-base);
 // and it ends at once when another window manager runs, which then does the
 // same job.
@@ -49,7 +52,7 @@ public:
             return;
 
         juce::String rc = juce::File ("/etc/X11/twm/system.twmrc").loadFileAsString();
-        rc << "\nRandomPlacement\nNoGrabServer\n";
+        rc << "\nRandomPlacement\nNoGrabServer\nOpaqueMove\n";
 
         for (auto* f : { "TitleFont", "ResizeFont", "MenuFont", "IconFont", "IconManagerFont" })
             rc << f << " \"fixed\"\n";

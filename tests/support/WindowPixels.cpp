@@ -3,6 +3,8 @@
 #define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
 #include "WindowPixels.h"
 
+#include "MessageLoop.h"
+
 #include <thread>
 
 #if JUCE_LINUX
@@ -183,6 +185,83 @@ void announceWindowPlace (juce::ComponentPeer& peer)
     w.x11->xSync (w.display, False);
    #else
     juce::ignoreUnused (peer);
+   #endif
+}
+
+bool waitForWindowManager()
+{
+   #if JUCE_LINUX
+    auto* display = juce::XWindowSystem::getInstance()->getDisplay();
+    auto* x11 = juce::X11Symbols::getInstance();
+
+    if (display == nullptr)
+        return false;
+
+    ::Window probe = 0;
+
+    {
+        juce::XWindowSystemUtilities::ScopedXLock lock;
+        probe = x11->xCreateWindow (display, x11->xDefaultRootWindow (display), 0, 0, 1, 1, 0, CopyFromParent,
+                                    InputOutput, nullptr, 0, nullptr);
+
+        // It never takes the keyboard focus from the windows under test.
+        if (auto* hints = x11->xAllocWMHints())
+        {
+            hints->flags = InputHint;
+            hints->input = False;
+            x11->xSetWMHints (display, probe, hints);
+            x11->xFree (hints);
+        }
+
+        x11->xMapWindow (display, probe);
+        x11->xSync (display, False);
+    }
+
+    const auto framed = [&]
+    {
+        juce::XWindowSystemUtilities::ScopedXLock lock;
+        XWindowAttributes attributes {};
+        ::Window root = 0, parent = 0;
+        ::Window* children = nullptr;
+        unsigned int count = 0;
+
+        if (! x11->xGetWindowAttributes (display, probe, &attributes) || attributes.map_state != IsViewable
+            || ! x11->xQueryTree (display, probe, &root, &parent, &children, &count))
+            return false;
+
+        if (children != nullptr)
+            x11->xFree (children);
+
+        return parent != root;
+    };
+
+    // Meanwhile the windows hear what the window manager does as it does
+    // it, as in a host's loop. A guard, not a timing: a window manager that
+    // runs frames the probe at once.
+    bool answered = false;
+
+    for (int i = 0; i < 20000 && ! (answered = framed()); ++i)
+    {
+        deliverWindowSystemEvents();
+        dispatchPendingMessages();
+        std::this_thread::sleep_for (std::chrono::milliseconds (1));
+    }
+
+    juce::XWindowSystemUtilities::ScopedXLock lock;
+    x11->xDestroyWindow (display, probe);
+    x11->xSync (display, False);
+    return answered;
+   #else
+    return true;
+   #endif
+}
+
+bool isConnectedToDisplay()
+{
+   #if JUCE_LINUX
+    return juce::XWindowSystem::getInstanceWithoutCreating() != nullptr;
+   #else
+    return false;
    #endif
 }
 

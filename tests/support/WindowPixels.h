@@ -42,4 +42,14 @@ bool isShownInWindowManagerFrame (juce::ComponentPeer& peer);
     4.1.5). Message thread. */
 void announceWindowPlace (juce::ComponentPeer& peer);
 
+/** Returns once the window manager has answered every request made of it on
+    JUCE's connection so far (moves, mappings): it takes them in turn, so a
+    probe window mapped after them is framed only once it got past them.
+    False when it never framed the probe. Message thread. */
+bool waitForWindowManager();
+
+/** Whether JUCE has connected to a display in this process (it keeps the
+    first it connects to). */
+bool isConnectedToDisplay();
+
 } // namespace karvex
