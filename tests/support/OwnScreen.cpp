@@ -33,6 +33,9 @@ struct ScreenServer
     void* atomsConnection = nullptr;
 };
 
+// Set in the environment of a process started to run one test alone.
+constexpr const char* ownProcessVariable = "KARVEX_TEST_IN_PROCESS_OF_ITS_OWN";
+
 std::unique_ptr<ScreenServer>& processScreen()
 {
     static std::unique_ptr<ScreenServer> screen;
@@ -96,14 +99,21 @@ bool passesInProcessOfItsOwn()
 {
     const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
 
-    if (test == nullptr)
+    // A process started for the test that still has no screen for it fails
+    // it, rather than starting another.
+    if (test == nullptr || juce::SystemStats::getEnvironmentVariable (ownProcessVariable, {}).isNotEmpty())
         return false;
+
+    ::setenv (ownProcessVariable, "1", 1);
 
     const auto self = juce::File::getSpecialLocation (juce::File::currentExecutableFile);
     juce::ChildProcess child;
 
-    if (! child.start (juce::StringArray { self.getFullPathName(),
-                                           juce::String ("--gtest_filter=") + test->test_suite_name() + "." + test->name() }))
+    const bool started = child.start (juce::StringArray { self.getFullPathName(),
+                                                          juce::String ("--gtest_filter=") + test->test_suite_name() + "." + test->name() });
+    ::unsetenv (ownProcessVariable);
+
+    if (! started)
         return false;
 
     const auto output = child.readAllProcessOutput();

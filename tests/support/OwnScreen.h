@@ -22,7 +22,8 @@ bool useScreenOfSize (int width, int height);
 
 /** Runs the gtest test that runs now once more, alone, in a new process of
     this program, and returns whether it passed there; what that process
-    printed goes to this one's output. */
+    printed goes to this one's output. False at once in such a process:
+    there it had its chance. */
 bool passesInProcessOfItsOwn();
 
 } // namespace karvex::test
