@@ -239,15 +239,11 @@ TEST (HostedMenuKeysWindowTest, UnderAWindowManagerOnABusyMachineTheKeysStayInTh
 {
     constexpr int choicesPerRow = 12;
 
-    const int framedRounds = test::underEachWindowManager ([] (bool& framed)
+    const int framedRounds = test::underEachWindowManager ([]
     {
         XErrorCounter errors;
         HostedMenuBed b;
 
-        if (! runMessageLoopUntil ([&b] { return isShownInWindowManagerFrame (*b.host->hostWindow.getPeer()); }))
-            return;
-
-        framed = true;
         ASSERT_TRUE (b.keysSettledInPluginWindow()) << "the keys went to " << b.whereTheKeysAre();
 
         const test::BusyMachine busy;

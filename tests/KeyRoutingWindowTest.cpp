@@ -955,15 +955,11 @@ TEST (KeyRoutingWindowTest, AfterTheManagerClosesUnderAWindowManagerTheKeysAreTh
         { "DONE", [] (KeyRoutingBed& bed) { bed.clickCentre (*bed.manager().presetBankPage->getButton (Plugin_Bank::doneIndex)); } },
         { "its close icon", [] (KeyRoutingBed& bed) { bed.clickCentre (*bed.manager().windowTools); } },
     };
-    const int framedRounds = test::underEachWindowManager ([&closings] (bool& framed)
+    const int framedRounds = test::underEachWindowManager ([&closings]
     {
         XErrorCounter errors;
         KeyRoutingBed b;
 
-        if (! runMessageLoopUntil ([&b] { return isShownInWindowManagerFrame (*b.window->getPeer()); }))
-            return;
-
-        framed = true;
         const test::BusyMachine busy;
 
         // Each way twice: a window manager late to act shows on some of them.

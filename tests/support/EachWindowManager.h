@@ -5,7 +5,11 @@
 // reparent, but twm's focus follows the pointer and Openbox's follows clicks
 // and its own fallback when a window goes.
 
+#include "support/MessageLoop.h"
 #include "support/WindowManager.h"
+#include "support/WindowPixels.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
 
 #include <gtest/gtest.h>
 
@@ -15,33 +19,46 @@
 namespace karvex::test
 {
 
+/** Whether the window manager just started is up: it frames a window shown
+    now. A user's window manager is up before any plug-in window shows;
+    Openbox takes a while to start, and a window shown meanwhile is taken in
+    late, after its first moments of asking for the keys. */
+inline bool windowManagerFramesWindows()
+{
+    juce::Component probe;
+    probe.setBounds (0, 0, 40, 40);
+    probe.addToDesktop (0);
+    probe.setVisible (true);
+    const bool framed = runMessageLoopUntil ([&probe] { return isShownInWindowManagerFrame (*probe.getPeer()); });
+    probe.removeFromDesktop();
+    return framed;
+}
+
 /** Runs round under twm and then under Openbox, each started for its round
-    alone, with the manager's name in the trace of every failure. round
-    sets framed once the manager has taken its windows in (it does not where
-    the manager is not installed); the count of rounds that set it comes
-    back. */
-inline int underEachWindowManager (const std::function<void (bool& framed)>& round)
+    alone and up before round shows a window, with the manager's name in the
+    trace of every failure. A manager that is not installed (or never frames
+    a window) has no round; the count of rounds run comes back. */
+inline int underEachWindowManager (const std::function<void()>& round)
 {
     const std::pair<const char*, ScopedWindowManager::Kind> managers[] = {
         { "twm", ScopedWindowManager::Kind::twm },
         { "openbox", ScopedWindowManager::Kind::openbox },
     };
-    int framedRounds = 0;
+    int rounds = 0;
 
     for (const auto& [name, kind] : managers)
     {
         SCOPED_TRACE (name);
         const ScopedWindowManager windowManager (kind);
-        bool framed = false;
 
-        if (windowManager.started())
-            round (framed);
-
-        if (framed)
-            ++framedRounds;
+        if (windowManager.started() && windowManagerFramesWindows())
+        {
+            round();
+            ++rounds;
+        }
     }
 
-    return framedRounds;
+    return rounds;
 }
 
 } // namespace karvex::test
