@@ -231,7 +231,7 @@ public:
     void openManager()
     {
         typeInMain (keyRoutingF5);
-        ASSERT_TRUE (managerShown());
+        ASSERT_TRUE (managerShown()) << describe();
         ASSERT_TRUE (runMessageLoopUntil ([this]
         {
             auto* peer = main().managerWindow->getPeer();
@@ -972,6 +972,12 @@ TEST (KeyRoutingWindowTest, AfterTheManagerClosesUnderAWindowManagerTheKeysAreTh
                     SCOPED_TRACE (std::string ("closed by ") + closing.how + ", pointer "
                                   + (pointerOverManager ? "over the manager" : "over neither window"));
 
+                    // The user presses F5 once the keys are the strip's: a window
+                    // manager that gives the window the focus again (Openbox, on a
+                    // new window it takes in) has JUCE give them to the window
+                    // itself, and the strip takes them back a moment later.
+                    auto mainHasKeys = [&b] { return b.mainStrip().hasKeyboardFocus (false) && hasWindowSystemFocus (*b.window); };
+                    ASSERT_TRUE (runMessageLoopUntil (mainHasKeys)) << b.describe();
                     ASSERT_NO_FATAL_FAILURE (b.openManager());
                     b.clickCentre (*b.manager().presetBankPage->setCurrentBox->cancelButton);
 
@@ -985,7 +991,6 @@ TEST (KeyRoutingWindowTest, AfterTheManagerClosesUnderAWindowManagerTheKeysAreTh
 
                     // The window system's focus and JUCE's are the main window's, and
                     // stay there while the window manager does what it does.
-                    auto mainHasKeys = [&b] { return b.mainStrip().hasKeyboardFocus (false) && hasWindowSystemFocus (*b.window); };
                     ASSERT_TRUE (runMessageLoopUntil (mainHasKeys)) << b.describe();
                     ASSERT_TRUE (runMessageLoopForTimerTicks (50, 20));
                     ASSERT_TRUE (mainHasKeys()) << b.describe() << ", the window system's focus on "
