@@ -46,15 +46,15 @@ namespace
     /** The component of the menu's window that held the keys when the menu
         opened. The menu's own window never takes the window system's focus
         (MenuLook), but a window manager moves it while the menu is open and
-        when it goes: twm, whose focus follows the pointer, gives it to the
-        screen's root as the pointer goes into the menu, and to the window
-        under the pointer when the menu's window goes, the host's window
-        (which, offered the focus, keeps it for itself: in Ardour, GTK's
-        focus window of the plug-in's window, not ours). JUCE, which saw our
-        window lose the focus, records no component of ours with the keys
-        then, and so gives nothing back. A choice made in the menu is the
-        user still working in this window: the keys go back to where they
-        were. */
+        when it goes: twm, whose focus follows the pointer, lets the keys go
+        to whatever window is under the pointer as it goes into the menu, and
+        gives the focus to the host's window when the menu's window goes and
+        the pointer is over it again (the host, offered the focus, keeps it
+        for itself: in Ardour, GTK's focus window of the plug-in's window,
+        not ours). JUCE, which saw our window lose the focus, records no
+        component of ours with the keys then, and so gives nothing back. A
+        choice made in the menu is the user still working in this window:
+        the keys go back to where they were. */
     class KeysBeforeMenu
     {
     public:
