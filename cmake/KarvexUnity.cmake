@@ -19,11 +19,13 @@ set(KARVEX_UNITY_BATCH 12 CACHE STRING "Files per batch of a unity build (0: one
 # helpers several files need live once in a header (tests/support for the
 # tests). karvex_unity_check (below) finds a clash whatever the batches.
 set(KARVEX_UNITY_SOLO
-  # Our code reading JUCE's X11 window system: the X headers' macros (None,
+  # Our code using JUCE's X11 window system: the X headers' macros (None,
   # Status, Window, ...) break names in the files after them.
   tests/support/WindowPixels.cpp
   tests/support/EmbeddedWindowInput.cpp
   tests/support/XDisplayWatch.cpp
+  tests/support/WindowSystemFocus.cpp
+  ui/editor/FocusAfterAWindowGoes.cpp
   librarian/WindowFrame.cpp
   # Editor and librarian code whose file-local names repeat another file's of
   # the same library, kept as they are while that code is being worked on:

@@ -1,15 +1,19 @@
 // The keys of the plug-in window, held as a host on Linux holds it (a child
 // of the host's own window in the window system), after a choice made with
 // clicks in one of its menus. The clicks come in as X delivers them: a button
-// press brings the window it falls in to the front with the keys, so the
-// menu's own window has the window system's focus when the choice is made,
-// and that window is gone by the time the choice is acted on. The next key,
-// sent where the window system then sends keys, must still reach the
-// plug-in window: Esc answers the restart box a model switch shows.
+// press asks for the window system's focus for the window it falls in, the
+// menu's own window too, and that window is gone by the time the choice is
+// acted on; under a window manager the pointer's way into the menu and back
+// moves the focus as well. The next key, sent where the window system then
+// sends keys, must still reach the plug-in window: Esc answers the restart
+// box a model switch shows.
+#include "support/BusyMachine.h"
+#include "support/EachWindowManager.h"
 #include "support/EditorTestBed.h"
 #include "support/HostWindow.h"
 #include "support/MessageLoop.h"
 #include "support/WindowPixels.h"
+#include "support/WindowSystemFocus.h"
 #include "support/XDisplayWatch.h"
 
 #include "ui/editor/AppBar.h"
@@ -19,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 using namespace karvex;
 
@@ -62,11 +67,11 @@ public:
     /** A button press and its release at p of target, into the peer of
         target's window, with the display's pointer put there. As JUCE's X
         event handling does for every press, the press first records the
-        button as held and brings the window to the front with the keys.
-        A user's click lasts long enough for what the press set going in the
-        window system to come back before the release: its events are
-        delivered, and then betweenPressAndRelease must hold. */
-    void click (juce::Component& target, juce::Point<int> p, const std::function<bool()>& betweenPressAndRelease = {})
+        button as held and brings the window to the front, asking for the
+        keys. A user's click lasts long enough for what the press set going
+        in the window system to come back before the release: its events
+        are delivered first. */
+    void click (juce::Component& target, juce::Point<int> p)
     {
         auto* top = target.getTopLevelComponent();
         auto* peer = top->getPeer();
@@ -86,12 +91,7 @@ public:
         peer->toFront (true);
         peer->handleMouseEvent (Source::InputSourceType::mouse, at, down, Source::defaultPressure, Source::defaultOrientation, clickTime + 1);
 
-        ASSERT_TRUE (runMessageLoopUntil ([&]
-        {
-            deliverWindowSystemEvents();
-            return ! betweenPressAndRelease || betweenPressAndRelease();
-        })) << "the press never took effect";
-
+        deliverWindowSystemEvents();
         juce::ModifierKeys::currentModifiers = juce::ModifierKeys::currentModifiers.withoutMouseButtons();
 
         if (top->getPeer() == peer)
@@ -127,13 +127,30 @@ public:
         ASSERT_TRUE (runMessageLoopUntil ([&]
         {
             if (menu != nullptr && item != nullptr)
-                click (*item, item->getLocalBounds().getCentre(), [&]
-                {
-                    return menu == nullptr || juce::Component::getCurrentlyFocusedComponent() == nullptr;
-                });
+                click (*item, item->getLocalBounds().getCentre());
 
             return menu == nullptr;
         })) << "the menu never took the choice";
+    }
+
+    /** Where the window system's focus is, for a failure's message. */
+    juce::String whereTheKeysAre()
+    {
+        return describeWindowSystemFocus ({ { "the plug-in window", &bed.getEditor() },
+                                            { "the host's window", &host->hostWindow } });
+    }
+
+    /** The keys in the plug-in window for good, as after the user's click
+        there: a window manager that frames the host's window gives that
+        window the focus a moment after it maps it, and twm whenever the
+        pointer comes in. False when they never stayed. */
+    bool keysSettledInPluginWindow()
+    {
+        return runMessageLoopUntil ([this]
+        {
+            return waitUntilWindowHasKeys (editorPeer()) && runMessageLoopForTimerTicks (50, 10)
+                && hasWindowSystemFocus (bed.getEditor());
+        });
     }
 
     EditorTestBed bed;
@@ -154,11 +171,10 @@ struct MenuChoiceRow
     juce::KeyPress press;
     std::function<bool (HostedMenuBed&)> keyDone;
 };
-} // namespace
 
-TEST (HostedMenuKeysWindowTest, AfterAChoiceInAMenuTheNextKeyReachesThePluginWindow)
+std::vector<MenuChoiceRow> menuChoiceRows()
 {
-    const MenuChoiceRow rows[] = {
+    return {
         { "MODEL, the other model (the restart box)", "Esc",
           [] (HostedMenuBed& b)
           {
@@ -175,8 +191,22 @@ TEST (HostedMenuKeysWindowTest, AfterAChoiceInAMenuTheNextKeyReachesThePluginWin
           juce::KeyPress (juce::KeyPress::F6Key),
           [] (HostedMenuBed& b) { return b.bed.model().bankListShown; } },
     };
+}
 
-    for (const auto& row : rows)
+/** The row's key into the plug-in window, as the window system sends a key
+    to the window with its focus; true when it did what the row expects. */
+bool pressInPluginWindow (HostedMenuBed& b, const MenuChoiceRow& row)
+{
+    b.editorPeer().handleKeyPress (row.press);
+    b.editorPeer().handleKeyUpOrDown (false);
+    dispatchPendingMessages();
+    return runMessageLoopUntil ([&] { return row.keyDone (b); });
+}
+} // namespace
+
+TEST (HostedMenuKeysWindowTest, AfterAChoiceInAMenuTheNextKeyReachesThePluginWindow)
+{
+    for (const auto& row : menuChoiceRows())
     {
         SCOPED_TRACE (std::string (row.choice) + ", then " + row.key);
         XErrorCounter errors;
@@ -192,13 +222,68 @@ TEST (HostedMenuKeysWindowTest, AfterAChoiceInAMenuTheNextKeyReachesThePluginWin
 
         if (hasWindowSystemFocus (b.bed.getEditor()))
         {
-            b.editorPeer().handleKeyPress (row.press);
-            b.editorPeer().handleKeyUpOrDown (false);
-            dispatchPendingMessages();
-            EXPECT_TRUE (runMessageLoopUntil ([&] { return row.keyDone (b); }));
+            EXPECT_TRUE (pressInPluginWindow (b, row));
         }
 
         EXPECT_EQ (errors.errorsSoFar(), 0) << errors.lastError();
     }
 }
 
+// Under a window manager, which acts on every focus change on its own
+// connection whenever it gets to it, and on a machine whose every core is
+// busy, so that it gets to it before, between or after the plug-in's own
+// requests: after each choice the keys are the plug-in window's, and stay
+// there once the window manager has done what it does, however often the
+// user chooses.
+TEST (HostedMenuKeysWindowTest, UnderAWindowManagerOnABusyMachineTheKeysStayInThePluginWindowAfterAChoice)
+{
+    constexpr int choicesPerRow = 12;
+
+    const int framedRounds = test::underEachWindowManager ([]
+    {
+        XErrorCounter errors;
+        HostedMenuBed b;
+
+        ASSERT_TRUE (b.keysSettledInPluginWindow()) << "the keys went to " << b.whereTheKeysAre();
+
+        const test::BusyMachine busy;
+        juce::StringArray misses;
+        int choices = 0;
+
+        for (int i = 0; i < choicesPerRow; ++i)
+        {
+            for (const auto& row : menuChoiceRows())
+            {
+                SCOPED_TRACE (std::string (row.choice) + ", then " + row.key + ", choice " + std::to_string (i + 1));
+                row.choose (b);
+                ASSERT_TRUE (runMessageLoopUntil ([&] { return row.shown (b); })) << "the choice was not acted on";
+                ++choices;
+
+                // Whatever the window manager does after the menu went has
+                // come in once the timer has had its turns.
+                ASSERT_TRUE (runMessageLoopForTimerTicks (50, 10));
+
+                if (! hasWindowSystemFocus (b.bed.getEditor()))
+                {
+                    misses.add (juce::String (row.choice) + " (" + juce::String (i + 1) + "): the keys went to "
+                                + b.whereTheKeysAre());
+
+                    // The user clicks the plug-in window again to go on.
+                    ASSERT_TRUE (b.keysSettledInPluginWindow());
+                }
+
+                EXPECT_TRUE (pressInPluginWindow (b, row)) << row.key << " did nothing";
+
+                if (b.bed.model().bankListShown)
+                    b.main().closeBankList();
+            }
+        }
+
+        EXPECT_TRUE (misses.isEmpty()) << misses.size() << " of " << choices << " choices lost the keys:\n"
+                                       << misses.joinIntoString ("\n");
+        EXPECT_EQ (errors.errorsSoFar(), 0) << errors.lastError();
+    });
+
+    if (framedRounds == 0)
+        GTEST_SKIP() << "no window manager frames the windows here (neither twm nor openbox is installed)";
+}

@@ -4,6 +4,8 @@
 // keys act on the panel in front, nothing acts behind a transfer's box, and a
 // key that moves nowhere leaves the program being edited alone.
 #include "LibraryTestSupport.h"
+#include "support/BusyMachine.h"
+#include "support/EachWindowManager.h"
 #include "support/EditorTestBed.h"
 #include "support/HeardSoFar.h"
 #include "support/HostWindow.h"
@@ -11,6 +13,7 @@
 #include "support/MidiTestBed.h"
 #include "support/WindowManager.h"
 #include "support/WindowPixels.h"
+#include "support/WindowSystemFocus.h"
 #include "support/XDisplayWatch.h"
 
 #include "librarian/BankComp.h"
@@ -156,7 +159,7 @@ public:
     {
         auto* peer = into.getPeer();
         ASSERT_NE (peer, nullptr);
-        ASSERT_TRUE (turnTo (into)) << "the window never had the focus";
+        ASSERT_TRUE (turnTo (into)) << "the window never had the focus: " << describe();
         peer->handleKeyPress (key);
 
         if (whileDown)
@@ -228,7 +231,7 @@ public:
     void openManager()
     {
         typeInMain (keyRoutingF5);
-        ASSERT_TRUE (managerShown());
+        ASSERT_TRUE (managerShown()) << describe();
         ASSERT_TRUE (runMessageLoopUntil ([this]
         {
             auto* peer = main().managerWindow->getPeer();
@@ -254,12 +257,25 @@ public:
         listen();
     }
 
-    /** The pointer goes to a place of the screen beside both windows. */
+    /** The pointer goes to a place of the screen beside both windows and
+        any frame round them, wherever a window manager put them. */
     void pointAtNeitherWindow()
     {
-        const auto spot = main().managerWindow->getScreenBounds().getBottomRight() + juce::Point<int> (10, 10);
-        ASSERT_FALSE (window->getScreenBounds().contains (spot));
-        movePointerOnDisplay (spot);
+        const auto screen = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->totalArea;
+        const auto mainArea = window->getScreenBounds().expanded (40);
+        const auto managerArea = main().managerWindow->getScreenBounds().expanded (40);
+
+        for (auto spot : { screen.getBottomRight() - juce::Point<int> (5, 5), screen.getTopRight() + juce::Point<int> (-5, 5),
+                           screen.getBottomLeft() + juce::Point<int> (5, -5) })
+        {
+            if (! mainArea.contains (spot) && ! managerArea.contains (spot))
+            {
+                movePointerOnDisplay (spot);
+                return;
+            }
+        }
+
+        FAIL() << "no place of the screen lies beside both windows";
     }
 
     /** The program finder from the EDIT menu, as a click on EDIT opens it. */
@@ -885,17 +901,6 @@ TEST (KeyRoutingWindowTest, ComputerKeysNeverPlayAtVelocityZero)
     }
 }
 
-
-
-// The keys after the manager closes, under twm, pass on a quiet machine; on
-// one whose every core is busy (CI builds beside its suites) the window
-// manager now and then leaves a shown window without the focus for good, so
-// that test runs only when asked for (KARVEX_WINDOW_MANAGER_TESTS=1).
-static bool keyRoutingWindowManagerTestsAskedFor()
-{
-    return juce::SystemStats::getEnvironmentVariable ("KARVEX_WINDOW_MANAGER_TESTS", {}) == "1";
-}
-
 // A GTK host ends the process at the first X error. Under a window manager,
 // which destroys a closed window's frame on its own connection whenever it
 // gets to it, closing the manager must leave no focus query climbing from
@@ -936,61 +941,73 @@ TEST (KeyRoutingWindowTest, ClosingTheManagerByEscUnderAWindowManagerMakesNoXErr
     }
 }
 
-// Under a window manager that gives the keys to the window under the pointer
-// when the one that had them goes, the plug-in window takes them back after
-// the manager closes, wherever the pointer is: the next key reaches it
-// without a click.
+// Under a window manager, which hands the focus on by rules of its own when a
+// window goes (twm to the window under the pointer, Openbox to one it finds),
+// on a machine whose every core is busy, so that it acts before, between or
+// after the plug-in's own requests: the main window takes the keys back after
+// the manager closes, wherever the pointer is, and keeps them once the window
+// manager has done what it does: the next key reaches it without a click.
 TEST (KeyRoutingWindowTest, AfterTheManagerClosesUnderAWindowManagerTheKeysAreTheMainWindowsWhereverThePointerIs)
 {
-    if (! keyRoutingWindowManagerTestsAskedFor())
-        GTEST_SKIP() << "run with KARVEX_WINDOW_MANAGER_TESTS=1 on a machine with cores to spare";
-
-    test::ScopedWindowManager windowManager;
-    XErrorCounter errors;
-    KeyRoutingBed b;
-
-    if (! runMessageLoopUntil ([&b] { return isShownInWindowManagerFrame (*b.window->getPeer()); }))
-        GTEST_SKIP() << "no window manager frames the windows here (twm is not installed)";
-
     struct Closing { const char* how; std::function<void (KeyRoutingBed&)> close; };
     const Closing closings[] = {
         { "Esc", [] (KeyRoutingBed& bed) { bed.typeInManager (keyRoutingEsc); } },
         { "DONE", [] (KeyRoutingBed& bed) { bed.clickCentre (*bed.manager().presetBankPage->getButton (Plugin_Bank::doneIndex)); } },
         { "its close icon", [] (KeyRoutingBed& bed) { bed.clickCentre (*bed.manager().windowTools); } },
     };
-
-    for (const auto& closing : closings)
+    const int framedRounds = test::underEachWindowManager ([&closings]
     {
-        for (const bool pointerOverManager : { true, false })
+        XErrorCounter errors;
+        KeyRoutingBed b;
+
+        const test::BusyMachine busy;
+
+        // Each way twice: a window manager late to act shows on some of them.
+        for (int pass = 0; pass < 2; ++pass)
         {
-            SCOPED_TRACE (std::string ("closed by ") + closing.how + ", pointer "
-                          + (pointerOverManager ? "over the manager" : "over neither window"));
+            for (const auto& closing : closings)
+            {
+                for (const bool pointerOverManager : { true, false })
+                {
+                    SCOPED_TRACE (std::string ("closed by ") + closing.how + ", pointer "
+                                  + (pointerOverManager ? "over the manager" : "over neither window"));
 
-            b.openManager();
-            b.clickCentre (*b.manager().presetBankPage->setCurrentBox->cancelButton);
+                    // The user presses F5 once the keys are the strip's: a window
+                    // manager that gives the window the focus again (Openbox, on a
+                    // new window it takes in) has JUCE give them to the window
+                    // itself, and the strip takes them back a moment later.
+                    auto mainHasKeys = [&b] { return b.mainStrip().hasKeyboardFocus (false) && hasWindowSystemFocus (*b.window); };
+                    ASSERT_TRUE (runMessageLoopUntil (mainHasKeys)) << b.describe();
+                    ASSERT_NO_FATAL_FAILURE (b.openManager());
+                    b.clickCentre (*b.manager().presetBankPage->setCurrentBox->cancelButton);
 
-            if (pointerOverManager)
-                movePointerOnDisplay (b.main().managerWindow->getScreenBounds().getCentre());
-            else
-                b.pointAtNeitherWindow();
+                    if (pointerOverManager)
+                        movePointerOnDisplay (b.main().managerWindow->getScreenBounds().getCentre());
+                    else
+                        ASSERT_NO_FATAL_FAILURE (b.pointAtNeitherWindow());
 
-            closing.close (b);
-            ASSERT_FALSE (b.managerShown());
+                    closing.close (b);
+                    ASSERT_FALSE (b.managerShown());
 
-            // The window system's focus and JUCE's are the main window's, and
-            // stay there while the window manager does what it does.
-            auto mainHasKeys = [&b] { return b.mainStrip().hasKeyboardFocus (false) && hasWindowSystemFocus (*b.window); };
-            ASSERT_TRUE (runMessageLoopUntil (mainHasKeys)) << b.describe();
-            ASSERT_TRUE (runMessageLoopForTimerTicks (50, 20));
-            ASSERT_TRUE (mainHasKeys()) << b.describe();
+                    // The window system's focus and JUCE's are the main window's, and
+                    // stay there while the window manager does what it does.
+                    ASSERT_TRUE (runMessageLoopUntil (mainHasKeys)) << b.describe();
+                    ASSERT_TRUE (runMessageLoopForTimerTicks (50, 20));
+                    ASSERT_TRUE (mainHasKeys()) << b.describe() << ", the window system's focus on "
+                                                << describeWindowSystemFocus ({ { "the main window", b.window.get() } });
 
-            // The next key goes where the window system sends it: F6 shows the bank view.
-            b.window->getPeer()->handleKeyPress (keyRoutingF6);
-            b.window->getPeer()->handleKeyUpOrDown (false);
-            dispatchPendingMessages();
-            EXPECT_TRUE (b.model().bankListShown) << b.describe();
-            b.main().closeBankList();
-            ASSERT_EQ (errors.errorsSoFar(), 0) << errors.lastError();
+                    // The next key goes where the window system sends it: F6 shows the bank view.
+                    b.window->getPeer()->handleKeyPress (keyRoutingF6);
+                    b.window->getPeer()->handleKeyUpOrDown (false);
+                    dispatchPendingMessages();
+                    EXPECT_TRUE (b.model().bankListShown) << b.describe();
+                    b.main().closeBankList();
+                    ASSERT_EQ (errors.errorsSoFar(), 0) << errors.lastError();
+                }
+            }
         }
-    }
+    });
+
+    if (framedRounds == 0)
+        GTEST_SKIP() << "no window manager frames the windows here (neither twm nor openbox is installed)";
 }

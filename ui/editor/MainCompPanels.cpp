@@ -11,6 +11,7 @@
 #include "ui/editor/ActivePanelId.h"
 #include "ui/editor/AppBar.h"
 #include "ui/editor/ContainerClass.h"
+#include "ui/editor/FocusAfterAWindowGoes.h"
 #include "ui/editor/OscSelect.h"
 #include "ui/editor/PanelStandIns.h"
 #include "ui/editor/WriteSnd.h"
@@ -391,9 +392,11 @@ void MainComp::hideManagerWindow()
     // and grab) asks about a window that is gone, and a GTK host ends at
     // that X error. The strip goes on asking for the keys for a while: a
     // window manager may still hand them to the window under the pointer.
+    juce::Component* keys = nullptr;
+
     if (managerWindow->isVisible())
     {
-        juce::Component* keys = programFinder.get();
+        keys = programFinder.get();
 
         if (keys == nullptr && keyboardPanel != nullptr)
             keys = &keyboardPanel->keyPlayStrip;
@@ -403,6 +406,13 @@ void MainComp::hideManagerWindow()
     }
 
     managerWindowTools->hide();
+
+    // twm hands the focus on when the manager's window goes, stamped with
+    // the last event it read: on a busy machine its request can come after
+    // the grab above, in the same millisecond, and then left this window
+    // without the keys for good.
+    if (auto* peer = keys != nullptr && keys->isShowing() ? keys->getPeer() : nullptr)
+        takeFocusAfterAWindowWent (*peer);
 
     // The window leaves the window system too, to be made anew at the next
     // opening. A reparenting window manager that is slow to take a hidden

@@ -1,6 +1,7 @@
 #include "ui/editor/MenuRunner.h"
 
 #include "model/ParameterTable.h"
+#include "ui/editor/FocusAfterAWindowGoes.h"
 
 namespace karvex
 {
@@ -43,16 +44,17 @@ namespace
     };
 
     /** The component of the menu's window that held the keys when the menu
-        opened. A click in a menu makes JUCE move the window system's focus
-        onto the menu's own window (on X its button press brings the clicked
-        window to the front with the focus); when the menu's window goes, the
-        focus falls to the screen's root, and a window manager then hands it
-        to a window of its choosing (Openbox to another than the one that
-        had it: in a host, the host's main window). JUCE, which saw our window
-        lose the focus to the menu, records no component of ours with the
-        keys then, and so gives nothing back. A choice made in the menu is
-        the user still working in this window: the keys go back to where
-        they were. */
+        opened. The menu's own window never takes the window system's focus
+        (MenuLook), but a window manager moves it while the menu is open and
+        when it goes: twm, whose focus follows the pointer, lets the keys go
+        to whatever window is under the pointer as it goes into the menu, and
+        gives the focus to the host's window when the menu's window goes and
+        the pointer is over it again (the host, offered the focus, keeps it
+        for itself: in Ardour, GTK's focus window of the plug-in's window,
+        not ours). JUCE, which saw our window lose the focus, records no
+        component of ours with the keys then, and so gives nothing back. A
+        choice made in the menu is the user still working in this window:
+        the keys go back to where they were. */
     class KeysBeforeMenu
     {
     public:
@@ -64,23 +66,51 @@ namespace
                 holder = focused;
         }
 
-        /** After a choice: back to the holder, unless a component of ours
-            holds the keys again (JUCE gives them back itself when it saw
-            them stay). Never after a dismissal, which may be the user
-            turning to another application. */
+        /** After a choice: the window system's focus to the holder's
+            window, once no request stamped with the menu's end can take it
+            away again (a window manager's may come after the choice, on a
+            busy machine well after), and JUCE's back to the holder unless
+            a component of ours holds the keys again (JUCE gives them back
+            itself when it saw them stay). Never after a dismissal, which
+            may be the user turning to another application. */
         void giveBackAfterChoice (int result) const
         {
             auto* h = holder.getComponent();
+            auto* peer = h != nullptr ? h->getPeer() : nullptr;
 
-            if (result == 0 || h == nullptr || ! h->isShowing()
-                || juce::Component::getCurrentlyFocusedComponent() != nullptr)
+            if (result == 0 || peer == nullptr || ! h->isShowing())
                 return;
 
-            h->grabKeyboardFocus();
+            takeFocusAfterAWindowWent (*peer);
+
+            if (juce::Component::getCurrentlyFocusedComponent() == nullptr)
+                h->grabKeyboardFocus();
         }
 
     private:
         juce::Component::SafePointer<juce::Component> holder;
+    };
+
+    /** The menus' look, createMenuLookAndFeel's colours, whose windows (a
+        submenu's too) keep the window system's focus where it is. */
+    class MenuLook : public juce::LookAndFeel_V2
+    {
+    public:
+        MenuLook()
+        {
+            const auto look = createMenuLookAndFeel();
+
+            for (auto id : { juce::PopupMenu::backgroundColourId, juce::PopupMenu::textColourId,
+                             juce::PopupMenu::headerTextColourId, juce::PopupMenu::highlightedBackgroundColourId,
+                             juce::PopupMenu::highlightedTextColourId })
+                setColour (id, look->findColour (id));
+        }
+
+        void preparePopupMenuWindow (juce::Component& window) override
+        {
+            juce::LookAndFeel_V2::preparePopupMenuWindow (window);
+            keepMenuWindowFromTakingTheFocus (window);
+        }
     };
 
     void describeInto (const juce::PopupMenu& menu, const juce::String& indent, juce::StringArray& lines)
@@ -125,7 +155,7 @@ void AsyncMenuRunner::show (juce::PopupMenu menu, juce::Component& target,
     // The menu window refers to its look-and-feel by a weak reference: the
     // callback owns it, and JUCE destroys the callback only when the menu
     // has closed.
-    std::shared_ptr<juce::LookAndFeel> lookAndFeel (createMenuLookAndFeel());
+    std::shared_ptr<juce::LookAndFeel> lookAndFeel = std::make_shared<MenuLook>();
     menu.setLookAndFeel (lookAndFeel.get());
 
     auto options = juce::PopupMenu::Options().withTargetComponent (&target);
