@@ -41,7 +41,7 @@ public:
             const juce::File openbox ("/usr/bin/openbox");
 
             if (openbox.existsAsFile())
-                running = process.start (juce::StringArray { openbox.getFullPathName(), "--sm-disable" }, 0);
+                running = process.start (withTheTest ({ openbox.getFullPathName(), "--sm-disable" }), 0);
 
             return;
         }
@@ -60,8 +60,7 @@ public:
         if (! rcFile.getFile().replaceWithText (rc))
             return;
 
-        running = process.start (juce::StringArray { twm.getFullPathName(), "-f", rcFile.getFile().getFullPathName() },
-                                 0);
+        running = process.start (withTheTest ({ twm.getFullPathName(), "-f", rcFile.getFile().getFullPathName() }), 0);
     }
 
     ~ScopedWindowManager()
@@ -77,6 +76,22 @@ public:
     bool started() const noexcept    { return running; }
 
 private:
+    /** The command, made to end with the test's process, also when a crash
+        ends it before the destructor runs (setpriv's parent-death signal):
+        a window manager left running on a display would go on framing the
+        next tests' windows there, one more than they started. */
+    static juce::StringArray withTheTest (juce::StringArray command)
+    {
+        const juce::File setpriv ("/usr/bin/setpriv");
+
+        if (! setpriv.existsAsFile())
+            return command;
+
+        juce::StringArray wrapped { setpriv.getFullPathName(), "--pdeathsig", "KILL", "--" };
+        wrapped.addArray (command);
+        return wrapped;
+    }
+
     juce::TemporaryFile rcFile { ".twmrc" };
     juce::ChildProcess process;
     bool running = false;
