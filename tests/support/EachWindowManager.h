@@ -5,11 +5,8 @@
 // reparent, but twm's focus follows the pointer and Openbox's follows clicks
 // and its own fallback when a window goes.
 
-#include "support/MessageLoop.h"
 #include "support/WindowManager.h"
 #include "support/WindowPixels.h"
-
-#include <juce_gui_basics/juce_gui_basics.h>
 
 #include <gtest/gtest.h>
 
@@ -18,21 +15,6 @@
 
 namespace karvex::test
 {
-
-/** Whether the window manager just started is up: it frames a window shown
-    now. A user's window manager is up before any plug-in window shows;
-    Openbox takes a while to start, and a window shown meanwhile is taken in
-    late, after its first moments of asking for the keys. */
-inline bool windowManagerFramesWindows()
-{
-    juce::Component probe;
-    probe.setBounds (0, 0, 40, 40);
-    probe.addToDesktop (0);
-    probe.setVisible (true);
-    const bool framed = runMessageLoopUntil ([&probe] { return isShownInWindowManagerFrame (*probe.getPeer()); });
-    probe.removeFromDesktop();
-    return framed;
-}
 
 /** Runs round under twm and then under Openbox, each started for its round
     alone and up before round shows a window, with the manager's name in the
@@ -51,7 +33,11 @@ inline int underEachWindowManager (const std::function<void()>& round)
         SCOPED_TRACE (name);
         const ScopedWindowManager windowManager (kind);
 
-        if (windowManager.started() && windowManagerFramesWindows())
+        // Up once it frames a window shown now, as a user's window manager
+        // is before any plug-in window shows: Openbox takes a while to
+        // start, and a window shown meanwhile is taken in late, after its
+        // first moments of asking for the keys.
+        if (windowManager.started() && waitForWindowManager())
         {
             round();
             ++rounds;
