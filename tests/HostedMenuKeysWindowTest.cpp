@@ -83,7 +83,15 @@ public:
 
         // The pointer is there too: the window system's own crossing and
         // motion events, delivered with the press's, agree with the click.
+        // A hand takes far longer from reaching a place to pressing there
+        // than a window manager takes to answer the crossing (twm gives the
+        // keys to the window the pointer came into, the host's): its answer
+        // comes before the press, not in the same moment.
         movePointerOnDisplay (windowOriginOnScreen (*peer) + at.roundToInt());
+
+        if (underWindowManager)
+            waitForWindowManager();
+
         deliverWindowSystemEvents();
 
         peer->handleMouseEvent (Source::InputSourceType::mouse, at, up, Source::defaultPressure, Source::defaultOrientation, clickTime);
@@ -152,6 +160,10 @@ public:
                 && hasWindowSystemFocus (bed.getEditor());
         });
     }
+
+    /** Set where a window manager runs: clicks then wait for its answer to
+        the pointer's arrival. */
+    bool underWindowManager = false;
 
     EditorTestBed bed;
     ScopedMenuRunner realMenus { std::make_shared<AsyncMenuRunner>() };
@@ -243,6 +255,7 @@ TEST (HostedMenuKeysWindowTest, UnderAWindowManagerOnABusyMachineTheKeysStayInTh
     {
         XErrorCounter errors;
         HostedMenuBed b;
+        b.underWindowManager = true;
 
         ASSERT_TRUE (b.keysSettledInPluginWindow()) << "the keys went to " << b.whereTheKeysAre();
 
