@@ -27,11 +27,13 @@ struct ScreenServer
 
     juce::ChildProcess server;
     int width = 0, height = 0;
-
-    // Open for as long as the server runs, as the first connection of the
-    // process is (prepareDisplayAtoms).
-    void* atomsConnection = nullptr;
 };
+
+// The connection that made the window manager's atoms, open for as long as
+// the server runs, as the first connection of the process is
+// (prepareDisplayAtoms): held where nothing frees it, so that it is still
+// reachable, not a leak, when the process ends.
+void* volatile atomsConnection = nullptr;
 
 // Set in the environment of a process started to run one test alone.
 constexpr const char* ownProcessVariable = "KARVEX_TEST_IN_PROCESS_OF_ITS_OWN";
@@ -90,9 +92,9 @@ bool useScreenOfSize (int width, int height)
     ::setenv ("DISPLAY", (":" + number).toRawUTF8(), 1);
 
     // The atoms JUCE needs of a window manager, whichever runs here.
-    started->atomsConnection = detail::internWindowManagerAtoms (false);
+    atomsConnection = detail::internWindowManagerAtoms (false);
     screen = std::move (started);
-    return screen->atomsConnection != nullptr;
+    return atomsConnection != nullptr;
 }
 
 bool passesInProcessOfItsOwn()
