@@ -77,8 +77,8 @@ endfunction()
 # before an added or removed file shifts the batches onto it. That part takes
 # seconds a target: JUCE's headers are parsed once and nothing is generated.
 # Most of the check's time goes to the test files compiled each on its own
-# (karvex_alone_check, below): the whole check takes about six minutes on a
-# quiet 2-core machine.
+# (karvex_alone_check, below): the whole check takes about eight minutes on a
+# 2-core machine.
 add_custom_target(karvex_unity_check)
 
 # _karvex_batched_files(target out): the absolute paths of the target's C++

@@ -28,21 +28,21 @@ cmake --build "$BUILD_DIR"
 echo "=== plain: built in $(( $(date +%s) - start )) s"
 
 # The files of each target compiled as one batch, and each test file on its
-# own as it stands at the start of a batch, for syntax only (about six minutes
-# on two cores, nearly all of it the test files on their own): a name two files
-# keep to themselves, or a header a file takes from the file before it, fails
-# here, before an added or removed file moves the batches
-# (cmake/KarvexUnity.cmake) and breaks the build for whoever adds it. Counted
-# as one check.
-start=$(date +%s)
+# own as it stands at the start of a batch, for syntax only (about eight
+# minutes of a core's time on two cores, nearly all of it the test files on
+# their own): a name two files keep to themselves, or a header a file takes
+# from the file before it, fails here, before an added or removed file moves
+# the batches (cmake/KarvexUnity.cmake) and breaks the build for whoever adds
+# it. Counted as one check. It runs beside the suites at the lowest priority:
+# they spend much of their time waiting on timers, MIDI and windows, and it
+# takes the cores only when they leave them idle.
+check_start=$(date +%s)
 # Past the first failure (-k 0), so that the log shows every file that fails.
-if cmake --build "$BUILD_DIR" --target karvex_unity_check -- -k 0 > "$BUILD_DIR/unity-check.log" 2>&1; then
-  echo "batches 1 0 0" >> "$COUNTS"
-else
-  grep -E ' error: ' "$BUILD_DIR/unity-check.log" | head -n 20
-  echo "batches 0 1 0 files of a target clash in one batch, or one does not compile on its own: $BUILD_DIR/unity-check.log" >> "$COUNTS"
-fi
-echo "=== plain: batching check in $(( $(date +%s) - start )) s"
+nice -n 19 cmake --build "$BUILD_DIR" --target karvex_unity_check -- -k 0 > "$BUILD_DIR/unity-check.log" 2>&1 &
+check_pid=$!
+# A run stopped early (Ctrl-C, a failed step) stops the check too.
+stop_check() { [ -n "${check_pid:-}" ] && kill "$check_pid" 2>/dev/null; true; }
+trap stop_check EXIT
 
 JOBS=$(nproc)
 LOG="$BUILD_DIR/ctest.log"
@@ -53,6 +53,7 @@ LOG="$BUILD_DIR/ctest.log"
 . scripts/virtual-display.sh
 start_virtual_display 90 120
 start_focus_display 90 120
+trap 'stop_check; stop_xvfb' EXIT
 
 start=$(date +%s)
 clear_test_results "$BUILD_DIR"
@@ -98,6 +99,16 @@ elif [ "${CI:-}" = true ]; then
 else
   echo "=== sanitizer suites left out (KARVEX_SANITIZERS=0)"
 fi
+
+echo "=== plain: waiting for the batching check"
+if wait "$check_pid"; then
+  echo "batches 1 0 0" >> "$COUNTS"
+else
+  grep -E ' error: ' "$BUILD_DIR/unity-check.log" | head -n 20
+  echo "batches 0 1 0 files of a target clash in one batch, or one does not compile on its own: $BUILD_DIR/unity-check.log" >> "$COUNTS"
+fi
+check_pid=""
+echo "=== plain: batching check done $(( $(date +%s) - check_start )) s after it started, beside the suites"
 
 # The outcome once more at the very end, where a log's tail shows it: each
 # suite's counts and the first failed tests by name. It is kept in

@@ -12,6 +12,7 @@
 #include "support/EditorTestBed.h"
 #include "support/HostWindow.h"
 #include "support/MessageLoop.h"
+#include "support/ProgressWait.h"
 #include "support/WindowPixels.h"
 #include "support/WindowSystemFocus.h"
 #include "support/XDisplayWatch.h"
@@ -249,7 +250,9 @@ TEST (HostedMenuKeysWindowTest, AfterAChoiceInAMenuTheNextKeyReachesThePluginWin
 // user chooses.
 TEST (HostedMenuKeysWindowTest, UnderAWindowManagerOnABusyMachineTheKeysStayInThePluginWindowAfterAChoice)
 {
-    constexpr int choicesPerRow = 12;
+    // Twelve of each in the plain build, where a window manager's late act
+    // showed on a few of them; three under a sanitizer.
+    constexpr int choicesPerRow = underSanitizer ? 3 : 12;
 
     const int framedRounds = test::underEachWindowManager ([]
     {

@@ -11,6 +11,7 @@
 #include "support/HostWindow.h"
 #include "support/MessageLoop.h"
 #include "support/MidiTestBed.h"
+#include "support/ProgressWait.h"
 #include "support/WindowManager.h"
 #include "support/WindowPixels.h"
 #include "support/WindowSystemFocus.h"
@@ -962,8 +963,9 @@ TEST (KeyRoutingWindowTest, AfterTheManagerClosesUnderAWindowManagerTheKeysAreTh
 
         const test::BusyMachine busy;
 
-        // Each way twice: a window manager late to act shows on some of them.
-        for (int pass = 0; pass < 2; ++pass)
+        // Each way twice (once under a sanitizer): a window manager late to
+        // act shows on some of them.
+        for (int pass = 0; pass < (underSanitizer ? 1 : 2); ++pass)
         {
             for (const auto& closing : closings)
             {

@@ -21,6 +21,12 @@ constexpr int sanitizerSlowdown =
     1;
 #endif
 
+/** Whether this is a sanitizer build. Tests that repeat the same steps to meet
+    a rare order of events (a window manager acting late on a busy machine) go
+    through them fewer times there: each step takes several times as long, and
+    what a sanitizer checks (memory, threads) is the same on every pass. */
+constexpr bool underSanitizer = sanitizerSlowdown > 1;
+
 /** Tells a wait that watches a count (messages written, events seen) when the
     count has stood still for idleMs: a slow machine only makes the wait
     longer, and a stuck one still fails. */
