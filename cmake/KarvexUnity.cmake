@@ -25,6 +25,7 @@ set(KARVEX_UNITY_SOLO
   tests/support/EmbeddedWindowInput.cpp
   tests/support/XDisplayWatch.cpp
   tests/support/WindowSystemFocus.cpp
+  tests/support/AnotherClient.cpp
   ui/editor/FocusAfterAWindowGoes.cpp
   librarian/WindowFrame.cpp
   # Editor and librarian code whose file-local names repeat another file's of

@@ -10,7 +10,7 @@ PACKAGES=(
   libasound2-dev libfreetype-dev libfontconfig1-dev libx11-dev libxext-dev
   libxrandr-dev libxinerama-dev libxcursor-dev libxcomposite-dev
   libpng-dev libjpeg-dev zlib1g-dev
-  fonts-liberation xvfb xauth twm openbox xfonts-base
+  fonts-liberation xvfb xauth twm openbox xfonts-base xdotool libxtst-dev
 )
 
 missing=()

@@ -11,15 +11,35 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iostream>
 #include <utility>
 
 namespace karvex::test
 {
 
+/** Whether a window manager a test needs may be missing: outside CI, where
+    it may not be installed, the test says so and skips its round; under CI
+    (CI=true), which installs both, a missing one fails the test. */
+inline bool windowManagerMayBeMissing()
+{
+    return juce::SystemStats::getEnvironmentVariable ("CI", {}) != "true";
+}
+
+/** Records that the window manager name is missing here: a failure under CI,
+    a note outside it. */
+inline void windowManagerMissing (const char* name)
+{
+    if (windowManagerMayBeMissing())
+        std::cout << "[   NOTE   ] " << name << " is not installed or never framed a window: its round is skipped" << std::endl;
+    else
+        ADD_FAILURE() << name << " did not start or never framed a window";
+}
+
 /** Runs round under twm and then under Openbox, each started for its round
     alone and up before round shows a window, with the manager's name in the
-    trace of every failure. A manager that is not installed (or never frames
-    a window) has no round; the count of rounds run comes back. */
+    trace of every failure. A manager that is not installed, or never frames
+    a window, has no round (and fails the test under CI); the count of rounds
+    run comes back. */
 inline int underEachWindowManager (const std::function<void()>& round)
 {
     const std::pair<const char*, ScopedWindowManager::Kind> managers[] = {
@@ -37,11 +57,14 @@ inline int underEachWindowManager (const std::function<void()>& round)
         // is before any plug-in window shows: Openbox takes a while to
         // start, and a window shown meanwhile is taken in late, after its
         // first moments of asking for the keys.
-        if (windowManager.started() && waitForWindowManager())
+        if (! windowManager.started() || ! waitForWindowManager())
         {
-            round();
-            ++rounds;
+            windowManagerMissing (name);
+            continue;
         }
+
+        round();
+        ++rounds;
     }
 
     return rounds;

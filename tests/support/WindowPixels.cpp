@@ -4,6 +4,7 @@
 #include "WindowPixels.h"
 
 #include "MessageLoop.h"
+#include "WindowManagerWatch.h"
 
 #include <thread>
 
@@ -236,11 +237,13 @@ bool waitForWindowManager()
     };
 
     // Meanwhile the windows hear what the window manager does as it does
-    // it, as in a host's loop. A guard, not a timing: a window manager that
-    // runs frames the probe at once.
+    // it, as in a host's loop. It gives up only when the window manager is
+    // gone or gets nowhere: one that is starting on a loaded machine takes
+    // as long as it takes.
     bool answered = false;
+    test::WindowManagerWatch watch;
 
-    for (int i = 0; i < 20000 && ! (answered = framed()); ++i)
+    while (! (answered = framed()) && ! watch.gaveUp())
     {
         deliverWindowSystemEvents();
         dispatchPendingMessages();

@@ -45,7 +45,9 @@ void announceWindowPlace (juce::ComponentPeer& peer);
 /** Returns once the window manager has answered every request made of it on
     JUCE's connection so far (moves, mappings): it takes them in turn, so a
     probe window mapped after them is framed only once it got past them.
-    False when it never framed the probe. Message thread. */
+    False when it never framed the probe: no window manager this process
+    started runs any more, or the one that runs has stopped getting anywhere
+    (support/WindowManagerWatch.h). Message thread. */
 bool waitForWindowManager();
 
 /** Whether JUCE has connected to a display in this process (it keeps the
