@@ -4,6 +4,7 @@
 // keys act on the panel in front, nothing acts behind a transfer's box, and a
 // key that moves nowhere leaves the program being edited alone.
 #include "LibraryTestSupport.h"
+#include "support/AnotherClient.h"
 #include "support/BusyMachine.h"
 #include "support/EachWindowManager.h"
 #include "support/EditorTestBed.h"
@@ -33,7 +34,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
+#include <thread>
 
 using namespace karvex;
 
@@ -914,8 +917,15 @@ TEST (KeyRoutingWindowTest, ClosingTheManagerByEscUnderAWindowManagerMakesNoXErr
     XErrorCounter errors;
     KeyRoutingBed b;
 
-    if (! runMessageLoopUntil ([&b] { return isShownInWindowManagerFrame (*b.window->getPeer()); }))
-        GTEST_SKIP() << "no window manager frames the windows here (twm is not installed)";
+    if (! windowManager.started() || ! runMessageLoopUntil ([&b] { return isShownInWindowManagerFrame (*b.window->getPeer()); }))
+    {
+        test::windowManagerMissing ("twm");
+
+        if (test::windowManagerMayBeMissing())
+            GTEST_SKIP() << "no window manager frames the windows here (twm is not installed)";
+
+        return;
+    }
 
     for (int i = 0; i < 200; ++i)
     {
@@ -1008,6 +1018,83 @@ TEST (KeyRoutingWindowTest, AfterTheManagerClosesUnderAWindowManagerTheKeysAreTh
                 }
             }
         }
+    });
+
+    if (framedRounds == 0)
+        GTEST_SKIP() << "no window manager frames the windows here (neither twm nor openbox is installed)";
+}
+
+// The user closes the library manager, then at once clicks a window of
+// another application (or the host's main window) and types there, while the
+// plug-in is still busy, as on a loaded machine: whatever the plug-in does
+// once it gets going again (the key-play strip asking for the keys, a window
+// manager's answer to the manager's going) leaves the keys where the user
+// turned, every time, whichever way the manager was closed.
+TEST (KeyRoutingWindowTest, UnderAWindowManagerAClickInAnotherApplicationRightAfterTheManagerClosesKeepsTheKeysThere)
+{
+    struct Closing { const char* how; std::function<void (KeyRoutingBed&)> close; };
+    const Closing closings[] = {
+        { "Esc", [] (KeyRoutingBed& bed) { bed.typeInManager (keyRoutingEsc); } },
+        { "DONE", [] (KeyRoutingBed& bed) { bed.clickCentre (*bed.manager().presetBankPage->getButton (Plugin_Bank::doneIndex)); } },
+    };
+
+    const int framedRounds = test::underEachWindowManager ([&closings]
+    {
+        XErrorCounter errors;
+        KeyRoutingBed b;
+
+        test::AnotherClientWindow other ({ 1800, 300, 500, 300 });
+        ASSERT_TRUE (other.isOpen() && other.waitUntilShown()) << "the other application's window never showed";
+
+        // Ten closings each way (two under a sanitizer).
+        const int closingsEachWay = underSanitizer ? 2 : 10;
+        juce::StringArray lost;
+
+        for (int i = 0; i < closingsEachWay; ++i)
+        {
+            for (const auto& closing : closings)
+            {
+                SCOPED_TRACE (std::string ("closed by ") + closing.how + ", closing " + std::to_string (i + 1));
+
+                // The user comes back to the plug-in's window with a click
+                // on its key strip.
+                test::clickOnScreen (b.mainStrip().getScreenBounds().getCentre());
+                ASSERT_TRUE (other.waitForWindowManager());
+                deliverWindowSystemEvents();
+                dispatchPendingMessages();
+                ASSERT_TRUE (b.turnTo (*b.window)) << b.describe();
+                ASSERT_NO_FATAL_FAILURE (b.openManager());
+                b.clickCentre (*b.manager().presetBankPage->setCurrentBox->cancelButton);
+                const int keysBefore = other.keysReceived();
+
+                closing.close (b);
+                ASSERT_FALSE (b.managerShown());
+
+                // The plug-in's message thread is busy from here on; a hand's
+                // moment later the user clicks the other window and, once the
+                // window manager has answered, types there.
+                std::this_thread::sleep_for (std::chrono::milliseconds (10));
+                test::clickOnScreen (other.centre());
+                ASSERT_TRUE (other.waitForWindowManager()) << "the window manager stopped answering";
+                ASSERT_TRUE (other.hasFocus()) << "the window manager did not give the clicked window the keys";
+                test::typeLetter ('k');
+
+                // The plug-in gets going again; then the next key.
+                ASSERT_TRUE (runMessageLoopForTimerTicks (50, 20));
+                ASSERT_TRUE (other.waitForWindowManager());
+                test::typeLetter ('k');
+
+                const int keys = other.keysReceived() - keysBefore;
+
+                if (keys != 2)
+                    lost.add (juce::String (closing.how) + " (" + juce::String (i + 1) + "): " + juce::String (keys)
+                              + " of 2 keys reached the other window; " + b.describe());
+            }
+        }
+
+        EXPECT_TRUE (lost.isEmpty()) << lost.size() << " closings took the keys from the window the user clicked:\n"
+                                     << lost.joinIntoString ("\n");
+        EXPECT_EQ (errors.errorsSoFar(), 0) << errors.lastError();
     });
 
     if (framedRounds == 0)

@@ -20,6 +20,8 @@
 #include "ui/widgets/SkinPictures.h"
 #include "ui/widgets/ZysResor.h"
 
+#include <memory>
+
 namespace karvex
 {
 
@@ -364,7 +366,7 @@ void MainComp::giveKeysBack()
     }
 
     if (keyboardPanel != nullptr)
-        keyboardPanel->keyPlayStrip.takeFocusSoon();
+        keyboardPanel->keyPlayStrip.takeFocusSoon (nullptr, true);
 }
 
 bool MainComp::boxInFrontTakesKey (int code)
@@ -392,7 +394,10 @@ void MainComp::hideManagerWindow()
     // and grab) asks about a window that is gone, and a GTK host ends at
     // that X error. The strip goes on asking for the keys for a while: a
     // window manager may still hand them to the window under the pointer.
+    // Where the user turned to another application's window before the
+    // closing was handled, the keys stay there.
     juce::Component* keys = nullptr;
+    std::unique_ptr<FocusAfterAWindowGoes> focusReturn;
 
     if (managerWindow->isVisible())
     {
@@ -402,7 +407,12 @@ void MainComp::hideManagerWindow()
             keys = &keyboardPanel->keyPlayStrip;
 
         if (keys != nullptr && keys->isShowing())
-            keys->grabKeyboardFocus();
+        {
+            focusReturn = std::make_unique<FocusAfterAWindowGoes> (*keys);
+
+            if (! focusReturn->userTurnedElsewhere())
+                keys->grabKeyboardFocus();
+        }
     }
 
     managerWindowTools->hide();
@@ -411,8 +421,11 @@ void MainComp::hideManagerWindow()
     // the last event it read: on a busy machine its request can come after
     // the grab above, in the same millisecond, and then left this window
     // without the keys for good.
-    if (auto* peer = keys != nullptr && keys->isShowing() ? keys->getPeer() : nullptr)
-        takeFocusAfterAWindowWent (*peer);
+    if (focusReturn != nullptr)
+    {
+        focusReturn->windowWent();
+        focusReturn->takeFocus();
+    }
 
     // The window leaves the window system too, to be made anew at the next
     // opening. A reparenting window manager that is slow to take a hidden
@@ -429,7 +442,8 @@ void MainComp::hideManagerWindow()
             closed->removeFromDesktop();
     });
 
-    giveKeysBack();
+    if (focusReturn == nullptr || ! focusReturn->userTurnedElsewhere())
+        giveKeysBack();
 }
 
 bool MainComp::keyPressed (const juce::KeyPress& key)

@@ -44,10 +44,11 @@ namespace
     };
 
     /** The component of the menu's window that held the keys when the menu
-        opened. The menu's own window never takes the window system's focus
-        (MenuLook), but a window manager moves it while the menu is open and
-        when it goes: twm, whose focus follows the pointer, lets the keys go
-        to whatever window is under the pointer as it goes into the menu, and
+        opened, and what became of the menu once the user chose from it. The
+        menu's own window never takes the window system's focus (MenuLook),
+        but a window manager moves it while the menu is open and when it
+        goes: twm, whose focus follows the pointer, lets the keys go to
+        whatever window is under the pointer as it goes into the menu, and
         gives the focus to the host's window when the menu's window goes and
         the pointer is over it again (the host, offered the focus, keeps it
         for itself: in Ardour, GTK's focus window of the plug-in's window,
@@ -66,22 +67,67 @@ namespace
                 holder = focused;
         }
 
-        /** After a choice: the window system's focus to the holder's
-            window, once no request stamped with the menu's end can take it
-            away again (a window manager's may come after the choice, on a
-            busy machine well after), and JUCE's back to the holder unless
-            a component of ours holds the keys again (JUCE gives them back
-            itself when it saw them stay). Never after a dismissal, which
-            may be the user turning to another application. */
+        /** A window of the menu, as JUCE puts it on the desktop. */
+        void addMenuWindow (juce::Component& window)   { menuWindows.add (&window); }
+
+        /** While the choice is handled, before JUCE acts on it (an item's
+            own callback): the menu leaves the screen now, where JUCE would
+            take it away only when it gets to the answer, on a busy machine
+            well after, and the moment it went becomes the stamp of the
+            requests that give the keys back. A click of the user's in
+            another window meanwhile then keeps the keys there. */
+        void chosen()
+        {
+            auto* h = holder.getComponent();
+
+            if (h == nullptr || h->getPeer() == nullptr || ! h->isShowing())
+                return;
+
+            focusReturn = std::make_shared<FocusAfterAWindowGoes> (*h);
+
+            // Off the screen only: the component stays visible, for JUCE ends
+            // the menu's modal state with no answer when it is hidden.
+            for (auto& window : menuWindows)
+                if (auto* w = window.getComponent(); w != nullptr && w->isVisible())
+                    if (auto* peer = w->getPeer())
+                        peer->setVisible (false);
+
+            focusReturn->windowWent();
+
+            // When it takes the menu away, JUCE brings the window of the
+            // component with the keys to the front and asks for them, stamped
+            // "now", of a window the host may have hidden or destroyed
+            // meanwhile. The keys go back from here instead
+            // (giveBackAfterChoice), stamped with the menu's going, and only
+            // to a window that can take them; nowhere when the user turned
+            // to another window.
+            if (auto* focused = juce::Component::getCurrentlyFocusedComponent();
+                focused != nullptr && focused->getTopLevelComponent() == h->getTopLevelComponent())
+                focused->giveAwayKeyboardFocus();
+        }
+
+        /** After a choice: the window system's focus to the holder's window,
+            stamped with the moment the menu went (a window manager's request
+            may come after the choice, on a busy machine well after), and
+            JUCE's back to the holder unless a component of ours holds the
+            keys again (JUCE gives them back itself when it saw them stay).
+            Nothing where the user turned to another window before the choice
+            was handled, nor after a dismissal, which may be the user turning
+            to another application. */
         void giveBackAfterChoice (int result) const
         {
             auto* h = holder.getComponent();
-            auto* peer = h != nullptr ? h->getPeer() : nullptr;
 
-            if (result == 0 || peer == nullptr || ! h->isShowing())
+            // Asked of JUCE alone: the host may have destroyed its window,
+            // and ours with it, and isShowing() would ask the window system.
+            if (result == 0 || focusReturn == nullptr || focusReturn->userTurnedElsewhere()
+                || h == nullptr || h->getPeer() == nullptr || ! h->isVisible())
                 return;
 
-            takeFocusAfterAWindowWent (*peer);
+            // A window that cannot take the keys (the host hid or destroyed
+            // its own, and ours with it) is asked nothing more.
+            if (! focusReturn->takeFocus())
+                return;
 
             if (juce::Component::getCurrentlyFocusedComponent() == nullptr)
                 h->grabKeyboardFocus();
@@ -89,6 +135,24 @@ namespace
 
     private:
         juce::Component::SafePointer<juce::Component> holder;
+        juce::Array<juce::Component::SafePointer<juce::Component>> menuWindows;
+        std::shared_ptr<FocusAfterAWindowGoes> focusReturn;
+    };
+
+    /** Tells the menu's keys of a choice while JUCE handles it. */
+    class ChoiceHandled : public juce::PopupMenu::CustomCallback
+    {
+    public:
+        explicit ChoiceHandled (std::shared_ptr<KeysBeforeMenu> k) : keys (std::move (k)) {}
+
+        bool menuItemTriggered() override
+        {
+            keys->chosen();
+            return true;
+        }
+
+    private:
+        std::shared_ptr<KeysBeforeMenu> keys;
     };
 
     /** The menus' look, createMenuLookAndFeel's colours, whose windows (a
@@ -96,7 +160,7 @@ namespace
     class MenuLook : public juce::LookAndFeel_V2
     {
     public:
-        MenuLook()
+        explicit MenuLook (std::shared_ptr<KeysBeforeMenu> k) : keys (std::move (k))
         {
             const auto look = createMenuLookAndFeel();
 
@@ -110,7 +174,11 @@ namespace
         {
             juce::LookAndFeel_V2::preparePopupMenuWindow (window);
             keepMenuWindowFromTakingTheFocus (window);
+            keys->addMenuWindow (window);
         }
+
+    private:
+        std::shared_ptr<KeysBeforeMenu> keys;
     };
 
     void describeInto (const juce::PopupMenu& menu, const juce::String& indent, juce::StringArray& lines)
@@ -155,8 +223,16 @@ void AsyncMenuRunner::show (juce::PopupMenu menu, juce::Component& target,
     // The menu window refers to its look-and-feel by a weak reference: the
     // callback owns it, and JUCE destroys the callback only when the menu
     // has closed.
-    std::shared_ptr<juce::LookAndFeel> lookAndFeel = std::make_shared<MenuLook>();
+    auto keys = std::make_shared<KeysBeforeMenu> (target);
+    std::shared_ptr<juce::LookAndFeel> lookAndFeel = std::make_shared<MenuLook> (keys);
     menu.setLookAndFeel (lookAndFeel.get());
+
+    // Every item, a submenu's too, tells of its choice as JUCE handles it.
+    const juce::ReferenceCountedObjectPtr<juce::PopupMenu::CustomCallback> choiceHandled (new ChoiceHandled (keys));
+
+    for (juce::PopupMenu::MenuItemIterator it (menu, true); it.next();)
+        if (auto& item = it.getItem(); item.subMenu == nullptr && ! item.isSeparator && ! item.isSectionHeader)
+            item.customCallback = choiceHandled;
 
     auto options = juce::PopupMenu::Options().withTargetComponent (&target);
 
@@ -165,7 +241,6 @@ void AsyncMenuRunner::show (juce::PopupMenu menu, juce::Component& target,
                                                     juce::Desktop::getMousePosition()).withSize (1, 1));
 
     auto watcher = std::make_shared<TargetWatcher> (target);
-    const KeysBeforeMenu keys (target);
 
     // The menu's window is gone by the time this runs. The keys go back
     // before the answer is acted on, so that a box the answer shows, or a
@@ -175,7 +250,7 @@ void AsyncMenuRunner::show (juce::PopupMenu menu, juce::Component& target,
         if (! watcher->isTargetAlive())
             return;
 
-        keys.giveBackAfterChoice (result);
+        keys->giveBackAfterChoice (result);
 
         if (onChosen)
             onChosen (result);

@@ -1,6 +1,7 @@
 #include "ui/keyboard/KeyPlayClass.h"
 
 #include "model/MidiCntrState.h"
+#include "ui/editor/FocusAfterAWindowGoes.h"
 
 namespace karvex
 {
@@ -190,7 +191,7 @@ void KeyPlayClass::parentHierarchyChanged()
     takeFocusSoon (nullptr);
 }
 
-void KeyPlayClass::takeFocusSoon (juce::Component* windowLeft)
+void KeyPlayClass::takeFocusSoon (juce::Component* windowLeft, bool backAfterAWindowWent)
 {
     if (! isShowing())
     {
@@ -200,6 +201,7 @@ void KeyPlayClass::takeFocusSoon (juce::Component* windowLeft)
 
     // A strip that has the keys already takes them from no other window.
     focusKeeper.quickTries = quickFocusTries;
+    focusKeeper.backAfterAWindowWent = backAfterAWindowWent;
     focusKeeper.windowLeft = hasKeyboardFocus (false) ? nullptr : windowLeft;
     grabUnlessAnotherWindowHasKeys();
 
@@ -232,9 +234,14 @@ void KeyPlayClass::keepFocus()
     }
     else if (focusKeeper.quickTries > 0)
     {
-        // The window may not be able to take the focus yet.
+        // The window may not be able to take the focus yet; but once the
+        // user turned to another application's window, the keys stay there.
         --focusKeeper.quickTries;
-        grabUnlessAnotherWindowHasKeys();
+
+        if (focusKeeper.backAfterAWindowWent && FocusAfterAWindowGoes::userTurnedToAnotherWindow())
+            focusKeeper.quickTries = 0;
+        else
+            grabUnlessAnotherWindowHasKeys();
     }
     else
     {

@@ -71,8 +71,10 @@ public:
     /** Takes the keyboard focus now, and keeps trying for a while when the
         window cannot give it yet; never from another of this program's
         windows but windowLeft, the one whose keys the user leaves for this
-        strip's window (the main window when the manager opens). */
-    void takeFocusSoon (juce::Component* windowLeft = nullptr);
+        strip's window (the main window when the manager opens). After
+        another window of ours went (backAfterAWindowWent), the tries stop
+        once the user has turned to another application's window. */
+    void takeFocusSoon (juce::Component* windowLeft = nullptr, bool backAfterAWindowWent = false);
 
     bool keyPressed (const juce::KeyPress& key) override;
     bool keyStateChanged (bool isKeyDown) override;
@@ -104,6 +106,7 @@ private:
         void timerCallback() override   { strip.keepFocus(); }
         KeyPlayClass& strip;
         int quickTries = 0;
+        bool backAfterAWindowWent = false;
         juce::Component::SafePointer<juce::Component> windowLeft;
     };
 
