@@ -317,7 +317,9 @@ bool FocusAfterAWindowGoes::takeFocus() const
     x11().xSetInputFocus (display, window, RevertToParent, (::Time) stamp);
     return ! trap.caughtAny();
    #else
-    return false;
+    // No window system's focus to ask for here: JUCE's own grab gives the
+    // keys back.
+    return true;
    #endif
 }
 

@@ -67,7 +67,8 @@ public:
         stamp. Nothing when the user turned elsewhere, when windowWent() was
         not called, or when the window cannot take the focus (gone, or not
         viewable). False then: no request of JUCE's about the window is to
-        follow it either, for the window may be gone. */
+        follow it either, for the window may be gone. Where there is no X
+        window system, true: JUCE's own grab gives the keys back. */
     bool takeFocus() const;
 
     /** Whether the window system's focus is now in a window of another
