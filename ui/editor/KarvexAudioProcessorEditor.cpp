@@ -76,25 +76,24 @@ KarvexAudioProcessorEditor::KarvexAudioProcessorEditor (KarvexAudioProcessor& p)
 
 KarvexAudioProcessorEditor::~KarvexAudioProcessorEditor()
 {
-    stopTimer();
     owner.removeChangeListener (this);
 
     if (mainComponent != nullptr)
         mainComponent->removeChangeListener (this);
 
+    // The main component wrote its own height when it last changed; the
+    // window's is the one to open at.
+    keepSize();
+
     resizerCorner.reset();
     mainComponent.reset();
 
-    // Nothing of the layout is written as the window goes: a host destroys
-    // editors when it chooses (Ardour at quit, one plug-in after another),
-    // long after the user's last change, and another instance's user may
-    // have chosen since. The settings keep the layout as last stored, so
-    // that the instance's shut-down writes none of it either.
+    // Everything above wrote its part of the layout: what the settings keep
+    // of it is what the user chose, stored now if the user changed it since
+    // it was last stored.
     auto& model = owner.model;
-
-    if (model.layoutBeforeWindow.has_value())
-        model.settings.setPart (SettingsBlock::windowLayout, *model.layoutBeforeWindow);
-
+    model.storeUserWindowLayout();
+    model.settings.setBytes (model.settingsToStore());
     model.layoutBeforeWindow.reset();
     model.layoutAsShown.reset();
 }
@@ -104,30 +103,7 @@ void KarvexAudioProcessorEditor::noteShown()
     auto& model = owner.model;
 
     if (! model.layoutAsShown.has_value() && getPeer() != nullptr)
-    {
         model.layoutAsShown = model.settings.getPart (SettingsBlock::userLayout);
-
-        // A host settling a new window sizes it as it likes (Ardour first to
-        // its own window's size, then to the size asked for): until the size
-        // first settles, no size is anybody's choice.
-        settlingAsShown = true;
-        startTimer (layoutSettleMs);
-    }
-}
-
-void KarvexAudioProcessorEditor::timerCallback()
-{
-    stopTimer();
-
-    // The size the host settled the new window at is the one the user was
-    // shown, not a change of the user's.
-    if (std::exchange (settlingAsShown, false))
-    {
-        owner.model.layoutAsShown = owner.model.settings.getPart (SettingsBlock::userLayout);
-        return;
-    }
-
-    owner.model.storeUserWindowLayout();
 }
 
 void KarvexAudioProcessorEditor::paint (juce::Graphics& g)
@@ -185,12 +161,6 @@ void KarvexAudioProcessorEditor::resized()
 
     keepSize();
     repaint();
-
-    // Stored once the size has settled: a grip's drag, a host answering a
-    // zoom or the user's own resize, and the window manager after it, pass
-    // through sizes nobody stops at.
-    if (owner.model.layoutAsShown.has_value())
-        startTimer (layoutSettleMs);
 }
 
 void KarvexAudioProcessorEditor::keepSize()
@@ -216,14 +186,12 @@ void KarvexAudioProcessorEditor::changeListenerCallback (juce::ChangeBroadcaster
     takeContentSize();
 
     // A zoom the user chose goes to the shared file as soon as the window
-    // has its size. The size the host then sets (Ardour stretches a window
-    // back to the size it opened at) belongs to the zoom, and is stored
-    // with it once it has settled.
+    // has its size. A size the host or the window manager sets waits for
+    // the window to close: while a host settles a new window (Ardour sizes
+    // it to what its own window first gives it, then to what the window
+    // asked for) sizes pass that nobody chose.
     if (std::exchange (mainComponent->zoomChosenByUser, false))
-    {
-        settlingAsShown = false;
         owner.model.storeUserWindowLayout();
-    }
 }
 
 void KarvexAudioProcessorEditor::parentHierarchyChanged()
