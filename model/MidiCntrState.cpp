@@ -268,6 +268,15 @@ void MidiCntrState::loadOrSaveSettings (int mode)
         const auto stored = settingsToStore();
         writeChangedParts (file, settingsAsStored, stored, SettingsBlock::fieldsChangedTogether());
         settingsAsStored = stored;
+
+        // An open window's layout that went with this save is the one it
+        // leaves in the settings when it closes.
+        if (windowLayoutChangedByUser())
+        {
+            layoutBeforeWindow = settings.getPart (SettingsBlock::windowLayout);
+            layoutAsShown = settings.getPart (SettingsBlock::userLayout);
+        }
+
         return;
     }
 
@@ -317,12 +326,8 @@ bool MidiCntrState::windowLayoutChangedByUser() const
 
 void MidiCntrState::storeUserWindowLayout()
 {
-    if (! windowLayoutChangedByUser())
-        return;
-
-    layoutBeforeWindow = settings.getPart (SettingsBlock::windowLayout);
-    layoutAsShown = settings.getPart (SettingsBlock::userLayout);
-    loadOrSaveSettings (saveSettings);
+    if (windowLayoutChangedByUser())
+        loadOrSaveSettings (saveSettings);
 }
 
 juce::MemoryBlock MidiCntrState::readDataFile() const

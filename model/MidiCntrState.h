@@ -297,7 +297,8 @@ public:
         make a window and release it unseen (to learn whether there is one),
         and a window works out much of its layout again as it opens; neither
         may go over the layout another instance's user chose in the shared
-        file. */
+        file. A save that carries the user's change makes it the layout
+        last stored. */
     juce::MemoryBlock settingsToStore() const;
 
     /** Whether the user changed the open window's size or zoom since the
@@ -308,14 +309,16 @@ public:
 
     /** Stores the settings at once when the user changed the window's
         layout: the window calls it when the user has chosen a zoom and when
-        it closes, so that of two windows the user changed, the one changed
-        last is kept, whichever instance shuts down last. Message thread. */
+        a size has settled, never as it closes, so that of two windows the
+        user changed, the one changed last is kept, whichever instance shuts
+        down last and whenever the host destroys its editor. Message thread. */
     void storeUserWindowLayout();
 
     /** The settings' layout as the open window found it or last stored it,
         and the size and zoom (SettingsBlock::userLayout) as it first showed
         them to the user or last stored them (none while it was never on
-        screen). Set by the window; none while no window is open. */
+        screen). Set by the window; none while no window is open. A closing
+        window puts layoutBeforeWindow back into the settings. */
     std::optional<juce::MemoryBlock> layoutBeforeWindow, layoutAsShown;
 
     //==============================================================================

@@ -1,8 +1,11 @@
 // The window sizes as its host, the window manager or the corner asks, within
 // its limits, and opens again at the size it was left at, whichever way it
-// was sized; a taller window shows no empty band below its content.
+// was sized; a taller window shows no empty band below its content. What the
+// user chose of the layout is stored once the size has settled, never as the
+// window closes.
 #include "model/EditorGeometry.h"
 #include "model/SettingsBlock.h"
+#include "support/DisplayAtoms.h"
 #include "support/EditorTestBed.h"
 #include "support/FileVersion.h"
 #include "support/MessageLoop.h"
@@ -16,6 +19,13 @@ using namespace karvex;
 namespace
 {
 juce::Rectangle<int> editorSizeOf (const KarvexAudioProcessorEditor& e)   { return { e.getWidth(), e.getHeight() }; }
+
+/** Lets the window's size settle: its quiet time after the last resize
+    passes, as it does before the user's next move. */
+void letSizeSettle()
+{
+    runMessageLoopForTimerTicks (KarvexAudioProcessorEditor::layoutSettleMs, 1);
+}
 }
 
 TEST (EditorSize, TheHostMaySizeItWithinItsLimitsAndNoFurther)
@@ -69,20 +79,25 @@ TEST (EditorSize, ReopensAtTheSizeItWasLeftAtWhicheverWayItWasSized)
 
     auto& first = *shown;
     bed.drain();
+    letSizeSettle();
     const int content = bed.main().getHeight();
 
-    // By the host (or the window manager through it), then by the corner.
+    // By the host (or the window manager through it), then by the corner,
+    // each time on a window that has settled, and left to settle.
     first.setSize (1200, content + 100);
     bed.drain();
+    letSizeSettle();
     bed.closeEditor();
 
     auto& second = *bed.showEditor();
     bed.drain();
+    letSizeSettle();
     EXPECT_EQ (editorSizeOf (second), juce::Rectangle<int> (1200, content + 100));
 
     // The corner drags within the same limits, as its drag does.
     second.sizeLimits.setBoundsForComponent (&second, { 0, 0, 1320, content + 40 }, false, false, true, true);
     bed.drain();
+    letSizeSettle();
     bed.closeEditor();
 
     auto& third = bed.openEditor();
@@ -132,8 +147,10 @@ TEST (EditorSize, OnlyAWindowTheUserSawAndChangedPutsItsLayoutInTheSettings)
 
         bed.openEditor();
         bed.drain();
+        letSizeSettle();
         row.change (bed);
         bed.drain();
+        letSizeSettle();
         bed.closeEditor();
 
         const auto after = bed.model().settings.getPart (SettingsBlock::windowLayout);
@@ -283,21 +300,24 @@ TEST (EditorSize, OnlyASizeOrZoomTheUserChoseIsWrittenToTheSharedFile)
 {
     // The file holds what another session left; this instance's window is
     // shown and closed, and the instance shut down. What is written, and
-    // when: a zoom at once, a size the host set when the window closes (a
-    // host settling a new window sets sizes nobody chose), nothing else.
+    // when: a zoom at once, a size once it has settled (with the zoom it
+    // answers, when the host sets one after a zoom), nothing as the window
+    // closes or the instance shuts down, and nothing of the sizes a host
+    // gives a new window while it settles it.
     struct Row
     {
         const char* what;
+        bool whileTheHostSettlesTheWindow;
         std::function<void (EditorTestBed&)> change;
-        bool writtenAtOnce, writtenAtClose;
+        bool writtenAtOnce, writtenOnceSettled;
     };
 
     const auto zoomTo75 = [] (EditorTestBed& b) { b.main().applyEditorScale (MainComp::zoomChosen, 0.75f * EditorGeometry::basePanelHeight); };
     const auto widen = [] (EditorTestBed& b) { b.getEditor().setSize (1200, b.getEditor().getHeight()); };
 
     const Row rows[] {
-        { "nothing changed", [] (EditorTestBed&) {}, false, false },
-        { "sized by its host to the smallest and back, as a host settles a new window",
+        { "nothing changed", false, [] (EditorTestBed&) {}, false, false },
+        { "sized by its host to the smallest and back, as a host settles a new window", true,
           [] (EditorTestBed& b)
           {
               const auto asked = b.getEditor().getBounds();
@@ -305,40 +325,110 @@ TEST (EditorSize, OnlyASizeOrZoomTheUserChoseIsWrittenToTheSharedFile)
               b.drain();
               b.getEditor().setSize (asked.getWidth(), asked.getHeight());
           }, false, false },
-        { "moved", [] (EditorTestBed& b) { b.getEditor().setTopLeftPosition (300, 200); }, false, false },
-        { "zoomed to 75 %", zoomTo75, true, false },
-        { "widened by its host", widen, false, true },
-        { "zoomed to 75 %, then widened", [&] (EditorTestBed& b) { zoomTo75 (b); b.drain(); widen (b); }, true, true },
+        { "sized by its host to its own window's size, and to the size asked for only after the window's quiet time, as Ardour does on a loaded machine", true,
+          [] (EditorTestBed& b)
+          {
+              const auto asked = b.getEditor().getBounds();
+              b.getEditor().setSize (1320, asked.getHeight() + 40);
+              b.drain();
+              letSizeSettle();
+              b.getEditor().setSize (asked.getWidth(), asked.getHeight());
+          }, false, false },
+        { "sized by its host to a size of its own as it settles a new window", true, widen, false, false },
+        { "moved", false, [] (EditorTestBed& b) { b.getEditor().setTopLeftPosition (300, 200); }, false, false },
+        { "zoomed to 75 %", false, zoomTo75, true, false },
+        { "widened by its host", false, widen, false, true },
+        { "made larger by its corner", false,
+          [] (EditorTestBed& b)
+          {
+              auto& e = b.getEditor();
+              e.sizeLimits.setBoundsForComponent (&e, { 0, 0, 1320, e.getHeight() + 40 }, false, false, true, true);
+          }, false, true },
+        { "zoomed to 75 %, then widened", false, [&] (EditorTestBed& b) { zoomTo75 (b); b.drain(); widen (b); }, true, true },
+        { "zoomed to 75 %, then set back to its opening size by its host, as Ardour does", false,
+          [&] (EditorTestBed& b)
+          {
+              const auto opening = b.getEditor().getBounds();
+              zoomTo75 (b);
+              b.drain();
+              b.getEditor().setSize (opening.getWidth(), opening.getHeight());
+          }, true, true },
     };
 
     for (const auto& row : rows)
     {
         SCOPED_TRACE (row.what);
         EditorTestBed bed (BuildVariant::instrument, [] { replaceFileContents (getSettingsFile(), fileLeftAfterAZoomTo125()); });
+        auto& editor = bed.openEditor();
 
-        if (bed.showEditor() == nullptr)
+        if (! prepareDisplayAtoms())
             GTEST_SKIP() << "no display";
 
-        bed.drain();
+        // On the screen, as a host shows it. A host settling the new window
+        // sizes it before anything else is delivered; the user acts on a
+        // window that has settled.
+        editor.setVisible (true);
+        editor.addToDesktop (0);
+
+        if (! row.whileTheHostSettlesTheWindow)
+        {
+            bed.drain();
+            letSizeSettle();
+        }
+
         const auto opened = fileVersionOf (getSettingsFile());
 
         row.change (bed);
         bed.drain();
+
+        // A zoom is stored by the time it is delivered. Whether a size is
+        // stored before or after the drain above is the machine's speed: of
+        // a size, only what is stored once it settled is checked.
         const auto changed = fileVersionOf (getSettingsFile());
-        EXPECT_EQ (changed != opened, row.writtenAtOnce);
+        if (row.writtenAtOnce)
+            EXPECT_NE (changed, opened) << "the zoom written at once";
+
+        letSizeSettle();
+
+        // A host settling the new window at a size of its own is given
+        // longer: the size it settled at becomes the one shown.
+        if (row.whileTheHostSettlesTheWindow)
+        {
+            auto& model = bed.model();
+            EXPECT_TRUE (runMessageLoopUntil ([&] { return model.layoutAsShown == model.settings.getPart (SettingsBlock::userLayout); }))
+                << "the host never counted as having settled the window";
+        }
+
+        const auto settled = fileVersionOf (getSettingsFile());
+        EXPECT_EQ (settled != opened, row.writtenAtOnce || row.writtenOnceSettled) << "written by the time the size settled";
+
+        if (row.writtenAtOnce && ! row.writtenOnceSettled)
+            EXPECT_EQ (settled, changed) << "the zoom written again once the size settled";
+
+        const auto settledSize = editorSizeOf (bed.getEditor());
 
         bed.closeEditor();
-        const auto closed = fileVersionOf (getSettingsFile());
-        EXPECT_EQ (closed != changed, row.writtenAtClose);
+        EXPECT_EQ (fileVersionOf (getSettingsFile()), settled) << "written as the window closed";
 
         bed.processor.reset();
         dispatchPendingMessages();
-        EXPECT_EQ (fileVersionOf (getSettingsFile()), closed) << "written again at the shut-down";
+        EXPECT_EQ (fileVersionOf (getSettingsFile()), settled) << "written at the shut-down";
 
-        if (row.writtenAtOnce || row.writtenAtClose)
-            expectLayoutAsAnOpeningWorksItOut (settingsInFile());
+        if (row.writtenAtOnce || row.writtenOnceSettled)
+        {
+            const auto stored = settingsInFile();
+            expectLayoutAsAnOpeningWorksItOut (stored);
+
+            if (row.writtenOnceSettled)
+            {
+                EXPECT_EQ (juce::Rectangle<int> (stored.getInt (SettingsBlock::editorWidth), stored.getInt (SettingsBlock::editorHeight)),
+                           settledSize) << "the size the window settled at";
+            }
+        }
         else
-            EXPECT_EQ (settingsInFile().getBytes(), fileLeftAfterAZoomTo125());
+        {
+            EXPECT_TRUE (settingsInFile().getBytes() == fileLeftAfterAZoomTo125()) << "the file holds what the other session left";
+        }
     }
 }
 

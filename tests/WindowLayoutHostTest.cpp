@@ -1,9 +1,12 @@
 // A project with two instances of the bundles, as a host holds them: of the
 // windows the user zoomed or sized, the one changed last keeps its layout in
 // the shared settings file, whichever instance shuts down last; a window the
-// user only opened, moved or never saw writes nothing there. A host asks
-// whether an instance has an editor by making its view and releasing it
-// unseen (JUCE's hasEditor, as Ardour does for every plug-in it loads).
+// user only opened, moved or never saw writes nothing there, and nothing of
+// the layout is written as a window closes or an instance shuts down. A host
+// asks whether an instance has an editor by making its view and releasing it
+// unseen (JUCE's hasEditor, as Ardour does for every plug-in it loads). Some
+// hosts (Ardour) never let a plug-in's window get smaller than it opened,
+// and only hide a closed one: its editor goes when the host quits.
 #include "host/HostUnderTest.h"
 #include "model/EditorGeometry.h"
 #include "model/SettingsBlock.h"
@@ -13,6 +16,7 @@
 #include "support/MessageLoop.h"
 #include "support/WindowPixels.h"
 #include "support/XDisplayWatch.h"
+#include "ui/editor/KarvexAudioProcessorEditor.h"
 #include "ui/widgets/CorButton.h"
 
 #include <gtest/gtest.h>
@@ -34,11 +38,32 @@ constexpr int zoomItem (int percent)
     return percent == 33 ? 1 : percent == 50 ? 2 : percent == 75 ? 3 : percent == 100 ? 4 : percent == 125 ? 5 : 6;
 }
 
+/** Lets the plug-in take a size as settled: its quiet time after the last
+    resize passes twice over, as it does before a user's next move. */
+void letLayoutSettle()
+{
+    karvex::runMessageLoopForTimerTicks (2 * karvex::KarvexAudioProcessorEditor::layoutSettleMs, 1);
+}
+
+/** How the host treats the plug-in's window. */
+enum class HostStyle
+{
+    /** Closing the window deletes the editor (JUCE's own hosts). */
+    editorGoesAtClose,
+
+    /** As Ardour: the window never gets smaller than it opened (after a zoom
+        out the host sets the plug-in's window back to that size), closing it
+        only hides it, and the editors go when the host quits. */
+    keepsOpeningSize
+};
+
 /** A bundle's window in a window of the host's own, as EditorHostTest opens it. */
 class HostWindow
 {
 public:
-    explicit HostWindow (juce::AudioPluginInstance& plugin, juce::Point<int> at = { 40, 40 })
+    explicit HostWindow (juce::AudioPluginInstance& plugin, juce::Point<int> at = { 40, 40 },
+                         HostStyle hostStyle = HostStyle::editorGoesAtClose)
+        : style (hostStyle)
     {
         window.setUsingNativeTitleBar (false);
         editor = plugin.createEditorIfNeeded();
@@ -60,6 +85,10 @@ public:
         karvex::runMessageLoopUntil ([&] { return pluginArea().getWidth() != asked.getWidth(); });
         editor->setSize (asked.getWidth(), asked.getHeight());
         karvex::runMessageLoopUntil ([&] { return pluginArea().getWidth() == asked.getWidth(); });
+        openingSize = pluginArea();
+
+        // The user's first move comes once the window has settled.
+        letLayoutSettle();
     }
 
     ~HostWindow()
@@ -111,6 +140,25 @@ public:
         return karvex::runMessageLoopUntil ([&] { return pluginArea().getHeight() != before.getHeight(); });
     }
 
+    /** After the plug-in made its window smaller, a host that keeps the
+        opening size sets it back to at least that size. True when it did. */
+    bool keepOpeningSize()
+    {
+        const auto now = pluginArea();
+        const int w = juce::jmax (now.getWidth(), openingSize.getWidth());
+        const int h = juce::jmax (now.getHeight(), openingSize.getHeight());
+
+        if (style != HostStyle::keepsOpeningSize || (w == now.getWidth() && h == now.getHeight()))
+            return false;
+
+        editor->setSize (w, h);
+        return karvex::runMessageLoopUntil ([&] { return pluginArea().getWidth() == w && pluginArea().getHeight() == h; });
+    }
+
+    /** The user closes the window in a host that keeps the editor: the
+        window is only hidden. */
+    void hide()   { window.setVisible (false); }
+
     /** The host makes its window wider, as the user dragging its edge. */
     bool widen (int width)
     {
@@ -130,8 +178,10 @@ public:
 
     juce::Point<int> windowOriginOnScreen()   { return karvex::windowOriginOnScreen (*window.getPeer()); }
 
+    const HostStyle style;
     juce::DocumentWindow window { "host", juce::Colours::black, 0 };
     juce::AudioProcessorEditor* editor = nullptr;
+    juce::Rectangle<int> openingSize;
 };
 
 struct Layout
@@ -192,6 +242,7 @@ struct Session
     std::vector<Step> steps;
     Who shutsDownLast;
     Kept kept;
+    HostStyle host = HostStyle::editorGoesAtClose;
 };
 
 void PrintTo (const Session& row, std::ostream* out)   { *out << row.name; }
@@ -271,34 +322,76 @@ TEST_P (SharedWindowLayout, TheLayoutTheUserChangedLastIsTheOneKept)
                 break;
 
             case Step::open:
-                window = std::make_unique<HostWindow> (*instances[step.who], placeOf (step.who));
+                window = std::make_unique<HostWindow> (*instances[step.who], placeOf (step.who), row.host);
                 ASSERT_FALSE (window->pluginArea().isEmpty());
                 break;
 
             case Step::zoom:
+            {
                 ASSERT_TRUE (window->chooseZoom (step.value));
+
+                // A host that keeps the opening size sets the window back to
+                // it after a zoom out: that size goes with the zoom, stored
+                // once it has settled.
+                const auto zoomStored = settingsFileVersion();
+
+                if (window->keepOpeningSize())
+                {
+                    EXPECT_TRUE (karvex::runMessageLoopUntil ([&] { return settingsFileVersion() != zoomStored; }))
+                        << "the size the host set after the zoom was not stored with it";
+                }
+
                 left[step.who] = { step.value * 10, window->pluginArea().getWidth(), window->pluginArea().getHeight() };
                 break;
+            }
 
             case Step::widen:
+            {
+                const auto before = settingsFileVersion();
                 ASSERT_TRUE (window->widen (step.value));
                 left[step.who].width = window->pluginArea().getWidth();
+
+                // The user's size is stored once it has settled, not when
+                // the window closes.
+                EXPECT_TRUE (karvex::runMessageLoopUntil ([&] { return settingsFileVersion() != before; }))
+                    << "the width the user set was not stored";
                 break;
+            }
 
             case Step::move:
                 ASSERT_TRUE (window->moveTo (movedPlaceOf (step.who)));
                 break;
 
             case Step::close:
-                window.reset();
+                if (row.host == HostStyle::keepsOpeningSize)
+                {
+                    window->hide();
+                }
+                else
+                {
+                    const auto before = settingsFileVersion();
+                    window.reset();
+                    EXPECT_EQ (settingsFileVersion(), before) << "the window wrote its layout as it closed: " << layoutInSettingsFile();
+                }
                 break;
         }
     }
 
+    // The host quits once every change has settled: the editors it kept go,
+    // then the instances, each in the order of the shut-down; none of them
+    // writes the layout.
+    letLayoutSettle();
+    const auto versionBeforeShutDown = settingsFileVersion();
     const Who shutsDownFirst = row.shutsDownLast == first ? second : first;
-    instances[shutsDownFirst].reset();
-    instances[row.shutsDownLast].reset();
+
+    for (const Who w : { shutsDownFirst, row.shutsDownLast })
+        windows[w].reset();
+
+    for (const Who w : { shutsDownFirst, row.shutsDownLast })
+        instances[w].reset();
+
     karvex::dispatchPendingMessages();
+    EXPECT_EQ (settingsFileVersion(), versionBeforeShutDown) << "written at the shut-down: " << layoutInSettingsFile();
 
     if (row.kept == Kept::nothingWritten)
     {
@@ -390,5 +483,44 @@ INSTANTIATE_TEST_SUITE_P (Projects, SharedWindowLayout, ::testing::Values (
               second, Kept::nothingWritten },
     Session { "AfterAnEarlierSession_ShownAwayFromTheCornerAndOnlyMoved", { instrument, instrument }, true,
               { openWindow (second), moveWindow (second), closeWindow (second) },
-              first, Kept::nothingWritten }),
+              first, Kept::nothingWritten },
+
+    // A host that keeps a window at least at its opening size and only hides
+    // a closed one (Ardour): the size it sets back after a zoom out goes
+    // with that zoom, and the editors, destroyed at quit in either order,
+    // write nothing over the change made last.
+    Session { "KeepsOpeningSize_ControlTo75ThenInstrumentTo125_ControlShutsDownLast", { instrument, control }, false,
+              { openWindow (second), zoomTo (second, 75), closeWindow (second),
+                openWindow (first), zoomTo (first, 125), closeWindow (first) },
+              second, Kept::firsts, HostStyle::keepsOpeningSize },
+    Session { "KeepsOpeningSize_ControlTo75ThenInstrumentTo125_InstrumentShutsDownLast", { instrument, control }, false,
+              { openWindow (second), zoomTo (second, 75), closeWindow (second),
+                openWindow (first), zoomTo (first, 125), closeWindow (first) },
+              first, Kept::firsts, HostStyle::keepsOpeningSize },
+    Session { "KeepsOpeningSize_InstrumentTo125ThenControlTo75_ControlShutsDownLast", { instrument, control }, false,
+              { openWindow (first), zoomTo (first, 125), closeWindow (first),
+                openWindow (second), zoomTo (second, 75), closeWindow (second) },
+              second, Kept::seconds, HostStyle::keepsOpeningSize },
+    Session { "KeepsOpeningSize_InstrumentTo125ThenControlTo75_InstrumentShutsDownLast", { instrument, control }, false,
+              { openWindow (first), zoomTo (first, 125), closeWindow (first),
+                openWindow (second), zoomTo (second, 75), closeWindow (second) },
+              first, Kept::seconds, HostStyle::keepsOpeningSize },
+
+    // The user widens one window through the host, then zooms the other.
+    Session { "KeepsOpeningSize_InstrumentWidenedThenControlZoomed_ControlShutsDownLast", { instrument, control }, false,
+              { openWindow (first), widenTo (first, 1300), closeWindow (first),
+                openWindow (second), zoomTo (second, 125), closeWindow (second) },
+              second, Kept::seconds, HostStyle::keepsOpeningSize },
+    Session { "KeepsOpeningSize_InstrumentWidenedThenControlZoomed_InstrumentShutsDownLast", { instrument, control }, false,
+              { openWindow (first), widenTo (first, 1300), closeWindow (first),
+                openWindow (second), zoomTo (second, 125), closeWindow (second) },
+              first, Kept::seconds, HostStyle::keepsOpeningSize },
+
+    // Both windows only opened and closed: nothing written, at quit either.
+    Session { "KeepsOpeningSize_AfterAnEarlierSession_BothOpenedNothingChanged_ControlShutsDownLast", { instrument, control }, true,
+              { openWindow (first), closeWindow (first), openWindow (second), closeWindow (second) },
+              second, Kept::nothingWritten, HostStyle::keepsOpeningSize },
+    Session { "KeepsOpeningSize_AfterAnEarlierSession_BothOpenedNothingChanged_InstrumentShutsDownLast", { instrument, control }, true,
+              { openWindow (first), closeWindow (first), openWindow (second), closeWindow (second) },
+              first, Kept::nothingWritten, HostStyle::keepsOpeningSize }),
     [] (const auto& row) { return std::string (row.param.name); });

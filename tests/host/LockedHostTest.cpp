@@ -15,6 +15,7 @@
 #include "plugin/StateChunks.h"
 #include "support/DisplayAtoms.h"
 #include "support/MessageLoop.h"
+#include "ui/editor/KarvexAudioProcessorEditor.h"
 
 #include <gtest/gtest.h>
 #include <pluginterfaces/base/ipluginbase.h>
@@ -728,6 +729,25 @@ protected:
         EXPECT_EQ (p.lock.neverFree.load(), 0);
         EXPECT_EQ (p.handler.offTheHostThread.load(), 0) << "told on a thread that is not the host's";
     }
+
+    /** Runs the host's loop until the window's size has had its quiet time
+        twice over (a timer of that period, started now, has fired), as it
+        has before a user's next move. */
+    static void letSizeSettle (LockedHostPlugin& p)
+    {
+        struct Tick : juce::Timer
+        {
+            bool fired = false;
+            void timerCallback() override   { fired = true; }
+        } tick;
+
+        tick.startTimer (2 * karvex::KarvexAudioProcessorEditor::layoutSettleMs);
+
+        for (int i = 0; i < 2000 && ! tick.fired; ++i)
+            p.runHostLoop (10);
+
+        tick.stopTimer();
+    }
 };
 } // namespace
 
@@ -811,6 +831,9 @@ TEST_P (LockedHost, TheWindowSizesAsTheHostAsksWithinItsLimitsAndReopensAtTheSiz
     for (int i = 0; i < 20; ++i)
         p.runHostLoop (5);
 
+    // The sizes below are the user's, on a window the host has settled.
+    letSizeSettle (p);
+
     auto checked = [&p] (int w, int h)
     {
         ViewRect r { 0, 0, w, h };
@@ -862,6 +885,8 @@ TEST_P (LockedHost, TheWindowSizesAsTheHostAsksWithinItsLimitsAndReopensAtTheSiz
         EXPECT_EQ (sizeNow().getHeight(), a.expectedH);
     }
 
+    // The size left is kept once it has settled, not as the window closes.
+    letSizeSettle (p);
     p.closeWindow();
     ASSERT_TRUE (p.openWindow());
 

@@ -63,6 +63,7 @@ KarvexAudioProcessorEditor::KarvexAudioProcessorEditor (KarvexAudioProcessor& p)
     setBounds (getX(), getY(), getWidth(), openingHeight);
     resized();
     opening = false;
+    sizeAsked = getLocalBounds();
     mainComponent->openingSizeSettled();
 
     // The host and the window manager size the window too, within the limits
@@ -76,24 +77,25 @@ KarvexAudioProcessorEditor::KarvexAudioProcessorEditor (KarvexAudioProcessor& p)
 
 KarvexAudioProcessorEditor::~KarvexAudioProcessorEditor()
 {
+    stopTimer();
     owner.removeChangeListener (this);
 
     if (mainComponent != nullptr)
         mainComponent->removeChangeListener (this);
 
-    // The main component wrote its own height when it last changed; the
-    // window's is the one to open at.
-    keepSize();
-
     resizerCorner.reset();
     mainComponent.reset();
 
-    // Everything above wrote its part of the layout: what the settings keep
-    // of it is what the user chose, stored now if the user changed it since
-    // it was last stored.
+    // Nothing of the layout is written as the window goes: a host destroys
+    // editors when it chooses (Ardour at quit, one plug-in after another),
+    // long after the user's last change, and another instance's user may
+    // have chosen since. The settings keep the layout as last stored, so
+    // that the instance's shut-down writes none of it either.
     auto& model = owner.model;
-    model.storeUserWindowLayout();
-    model.settings.setBytes (model.settingsToStore());
+
+    if (model.layoutBeforeWindow.has_value())
+        model.settings.setPart (SettingsBlock::windowLayout, *model.layoutBeforeWindow);
+
     model.layoutBeforeWindow.reset();
     model.layoutAsShown.reset();
 }
@@ -103,7 +105,38 @@ void KarvexAudioProcessorEditor::noteShown()
     auto& model = owner.model;
 
     if (! model.layoutAsShown.has_value() && getPeer() != nullptr)
+    {
         model.layoutAsShown = model.settings.getPart (SettingsBlock::userLayout);
+
+        // A host settling a new window sizes it as it likes (Ardour first to
+        // its own window's size, then to the size asked for): until the size
+        // first settles, no size is anybody's choice.
+        settlingAsShown = true;
+        startTimer (layoutSettleMs);
+    }
+}
+
+void KarvexAudioProcessorEditor::timerCallback()
+{
+    stopTimer();
+
+    // The size the host settled the new window at is the one the user was
+    // shown, not a change of the user's. A host is taken to settle it at the
+    // size it asked for; at any other size it is given longer, as a host may
+    // pass through a size of its own first.
+    if (settlingAsShown && getLocalBounds() != sizeAsked && ! std::exchange (waitedForTheSizeAsked, true))
+    {
+        startTimer (openingSettleMs - layoutSettleMs);
+        return;
+    }
+
+    if (std::exchange (settlingAsShown, false))
+    {
+        owner.model.layoutAsShown = owner.model.settings.getPart (SettingsBlock::userLayout);
+        return;
+    }
+
+    owner.model.storeUserWindowLayout();
 }
 
 void KarvexAudioProcessorEditor::paint (juce::Graphics& g)
@@ -161,6 +194,15 @@ void KarvexAudioProcessorEditor::resized()
 
     keepSize();
     repaint();
+
+    // Stored once the size has settled: a grip's drag, a host answering a
+    // zoom or the user's own resize, and the window manager after it, pass
+    // through sizes nobody stops at.
+    if (owner.model.layoutAsShown.has_value())
+    {
+        waitedForTheSizeAsked = false;
+        startTimer (layoutSettleMs);
+    }
 }
 
 void KarvexAudioProcessorEditor::keepSize()
@@ -186,12 +228,14 @@ void KarvexAudioProcessorEditor::changeListenerCallback (juce::ChangeBroadcaster
     takeContentSize();
 
     // A zoom the user chose goes to the shared file as soon as the window
-    // has its size. A size the host or the window manager sets waits for
-    // the window to close: while a host settles a new window (Ardour sizes
-    // it to what its own window first gives it, then to what the window
-    // asked for) sizes pass that nobody chose.
+    // has its size. The size the host then sets (Ardour stretches a window
+    // back to the size it opened at) belongs to the zoom, and is stored
+    // with it once it has settled.
     if (std::exchange (mainComponent->zoomChosenByUser, false))
+    {
+        settlingAsShown = false;
         owner.model.storeUserWindowLayout();
+    }
 }
 
 void KarvexAudioProcessorEditor::parentHierarchyChanged()

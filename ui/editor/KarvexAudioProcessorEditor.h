@@ -15,20 +15,28 @@ class MainComp;
     and zoom the user left it. The window follows the main component's size;
     the corner, the host and the window manager make it wider, and taller by
     up to 200 pixels (the main component's background carries on below it).
-    Whenever the size changes it is written to the settings (bytes 20-27),
-    and the window opens at it again.
+    Whenever the size changes it is written to the settings (bytes 20-27);
+    the window opens again at the size last stored.
 
     Only a window the user has seen and sized or zoomed keeps its layout
     (position, sizes, keyboard place, zooms) in the settings, and stores it
-    in the shared file when the user chooses a zoom and when the window
-    closes, so that of two windows the user changed, the later change is
-    kept. Hosts make an editor and release it unseen (to learn whether
-    there is one); such an editor, and one whose user changed neither size
-    nor zoom, leaves the layout as it found it and writes nothing, so that
-    its instance writes none back over what another instance's user chose
+    in the shared file when the user chose it: a zoom at once, and any size
+    once it has settled (layoutSettleMs without a further resize), so that
+    of two windows the user changed, the later change is kept. A size the
+    host sets in answer to a zoom or a resize of the window's own goes with
+    that change; the sizes a host gives a newly shown window while it
+    settles it are nobody's choice and never stored. Nothing is written
+    when the window closes: hosts destroy editors when they choose (Ardour
+    only hides a closed window and destroys every editor as it quits), and
+    the settings then keep the layout as last stored. Hosts also make an
+    editor and release it unseen (to learn whether there is one); such an
+    editor, and one whose user changed neither size nor zoom, leaves the
+    layout as it found it and writes nothing, so that its instance writes
+    none back over what another instance's user chose
     (MidiCntrState::settingsToStore). */
 class KarvexAudioProcessorEditor : public juce::AudioProcessorEditor,
-                                   public juce::ChangeListener
+                                   public juce::ChangeListener,
+                                   private juce::Timer
 {
 public:
     explicit KarvexAudioProcessorEditor (KarvexAudioProcessor& processor);
@@ -54,6 +62,17 @@ public:
 
     static constexpr int cornerSize = 16;
 
+    /** How long the window's size stays unchanged before it counts as
+        settled, and is stored when the user changed it: a host or window
+        manager answers a resize with sizes of its own in quick succession. */
+    static constexpr int layoutSettleMs = 500;
+
+    /** How long a newly shown window's size stays unchanged, at a size other
+        than the one it asked for, before the host counts as having settled
+        it: a host on a loaded machine may give it a size of its own first
+        and the size asked for well over layoutSettleMs later. */
+    static constexpr int openingSettleMs = 4 * layoutSettleMs;
+
     /** A saved width and height both at least this are the opening size. */
     static constexpr int smallestSavedSide = 100;
 
@@ -68,8 +87,21 @@ private:
     /** Tells the model the layout the window first showed the user with. */
     void noteShown();
 
+    /** The size has settled: stored when the user changed the layout. */
+    void timerCallback() override;
+
     bool takingContentSize = false;
     bool opening = true;
+
+    /** From being put on screen until the size first settles: the host and
+        the window manager are still settling the new window. */
+    bool settlingAsShown = false;
+
+    /** The size the window asked for as it opened, and whether the size it
+        has now was already given the longer wait of a host settling it at
+        another size. */
+    juce::Rectangle<int> sizeAsked;
+    bool waitedForTheSizeAsked = false;
 
     // A plug-in on Linux runs its message loop on a thread of its own until
     // the host attaches the window to its run loop, while the host's thread
