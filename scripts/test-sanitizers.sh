@@ -7,10 +7,15 @@
 #
 #   asan  AddressSanitizer + UndefinedBehaviorSanitizer (with leak checks):
 #         every unit test and every host-level test, the bundles included.
-#   tsan  ThreadSanitizer: every test as well (KARVEX_TSAN_TESTS, a ctest
-#         regex, narrows it: it picks the unit tests by their suite's name,
-#         each suite being one ctest test; the concurrency tests are those
-#         whose names contain "Thread", "Concurr" or "Stress").
+#   tsan  ThreadSanitizer: every unit test and every host-level test, the
+#         bundles included; not the window-system tests (the focus and
+#         placement programs, labelled window_system), which test what the
+#         X server and its window managers do with the windows and keys, and
+#         under ThreadSanitizer on two cores would take half an hour of their
+#         own (KARVEX_TSAN_TESTS, a ctest regex, narrows it further: it picks
+#         the unit tests by their suite's name, each suite being one ctest
+#         test; the concurrency tests are those whose names contain "Thread",
+#         "Concurr" or "Stress").
 #
 # Any report ends the test that made it, which then fails. The last line says
 # how many passed, failed and were skipped, a suite that ran no test at all (a
@@ -21,7 +26,7 @@
 #
 #   KARVEX_ASAN_BUILD_DIR  (default build-asan)
 #   KARVEX_TSAN_BUILD_DIR  (default build-tsan)
-#   KARVEX_TSAN_TESTS      (default: every test; e.g. "Thread|Concurr|Stress")
+#   KARVEX_TSAN_TESTS      (default: every test above; e.g. "Thread|Concurr|Stress")
 #   KARVEX_COUNTS_FILE     a file to append each suite's counts to, a line a
 #                          suite: "asan PASSED FAILED SKIPPED" (scripts/test.sh)
 set -euo pipefail
@@ -145,12 +150,12 @@ for config in "${configs[@]}"; do
       fi
       ;;
     tsan)
-      echo "=== ThreadSanitizer ($TSAN_DIR): tests matching \"$TSAN_TESTS\""
+      echo "=== ThreadSanitizer ($TSAN_DIR): tests matching \"$TSAN_TESTS\", but for the window-system tests"
       if configure "$TSAN_DIR" "-fsanitize=thread" "-fsanitize=thread" ON &&
-         cmake --build "$TSAN_DIR" --target karvex_tests karvex_focus_tests karvex_host_tests karvex_placement_tests; then
+         cmake --build "$TSAN_DIR" --target karvex_tests karvex_host_tests; then
         echo "=== tsan: built in $(( $(date +%s) - start )) s"
         TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$SANITIZER_DIR/tsan.supp:print_suppressions=0" \
-          run_tests tsan "$TSAN_DIR" -R "$TSAN_TESTS"
+          run_tests tsan "$TSAN_DIR" -R "$TSAN_TESTS" -LE window_system
       else
         build_failed tsan
       fi

@@ -8,8 +8,9 @@
 # tests leave state behind that the next test would see; SEPARATE does that
 # for the suites whose names match, where one suite would take much longer
 # than any other and hold up the end of a parallel run. PROPERTIES are set on
-# every test added. The names added are in the variable TARGET_TESTS for the
-# files ctest reads after (tests/LongTestsFirst.cmake).
+# every test added, and on the one that stands for a program not built. The
+# names added are in the variable TARGET_TESTS for the files ctest reads after
+# (tests/LongTestsFirst.cmake).
 #
 # Every process writes gtest's report to <build>/test-results, and the list of
 # tests each ctest test stands for goes to <build>/test-manifests: the test
@@ -27,6 +28,11 @@ function(karvex_discover_tests target)
   set(include_file "${CMAKE_CURRENT_BINARY_DIR}/${target}_include.cmake")
   set(tests_file "${CMAKE_CURRENT_BINARY_DIR}/${target}_tests.cmake")
   set(program "$<TARGET_FILE:${target}>")
+  set(not_built_properties "")
+  if(arg_PROPERTIES)
+    string(JOIN " " properties ${arg_PROPERTIES})
+    set(not_built_properties "  set_tests_properties(${target}_NOT_BUILT PROPERTIES ${properties})\n")
+  endif()
   file(GENERATE OUTPUT "${include_file}" CONTENT
 "if(EXISTS [==[${program}]==])
   if(NOT EXISTS [==[${tests_file}]==] OR
@@ -49,7 +55,7 @@ function(karvex_discover_tests target)
   include([==[${tests_file}]==])
 else()
   add_test(${target}_NOT_BUILT ${target}_NOT_BUILT)
-endif()
+${not_built_properties}endif()
 ")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${include_file}")
 endfunction()
